@@ -1,0 +1,176 @@
+#include "commandline.h"
+
+#include "eventline.h"
+#include "fileio.h"
+#include "headertext.h"
+#include "nametables.h"
+#include "printprompter.h"
+#include "reader.h"
+#include "writer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--help", "-h", "--help-all",
+                                             "--version", "-v"};
+
+// Writes text whose bytes are Latin-1 characters as UTF-8.
+void PutLatin1(std::FILE* out, const std::string& text, std::string& scratch)
+{
+    scratch.clear();
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 128) {
+            scratch += c;
+        } else {
+            scratch += static_cast<char>(0xC0 | (b >> 6));
+            scratch += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    std::fwrite(scratch.data(), 1, scratch.size(), out);
+}
+
+int UsageError(const QString& reason)
+{
+    std::fprintf(stderr, "brontavel: %s\n", reason.toLocal8Bit().constData());
+    std::fprintf(stderr, "Try 'brontavel --help' for more information.\n");
+    return 2;
+}
+
+std::optional<Song> LoadFile(const QString& path, Prompter& prompter)
+{
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) {
+        ReportReadFailure(prompter);
+        return std::nullopt;
+    }
+    return ReadSong(*bytes, prompter);
+}
+
+int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrack)
+{
+    std::FILE* out = stdout;
+    static char buffer[1 << 16];
+    std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
+    std::string line;
+    std::string scratch;
+    line = "Midi Format: " + FormatLabelText(song.Format) + "\n";
+    line += "Number of Tracks: " + TracksLabelText(song.Format, song.TrackCount()) + "\n";
+    line += "Time Division: " + TimeDivisionText(song.TimeDivision) + "\n";
+    std::fputs(line.c_str(), out);
+    const LineStyle style{&names, flats};
+    for (int t = 1; t <= song.TrackCount(); ++t) {
+        if (onlyTrack != 0 && t != onlyTrack)
+            continue;
+        line = TrackEntryText(t);
+        line += '\n';
+        std::fputs(line.c_str(), out);
+        for (const TrackEvent& event : song.TrackAt(t).Events) {
+            line.clear();
+            AppendEventLine(line, song, event, style);
+            line += '\n';
+            PutLatin1(out, line, scratch);
+        }
+    }
+    std::fflush(out);
+    return std::ferror(out) ? 1 : 0;
+}
+
+} // namespace
+
+bool IsBatchCommand(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--")
+            return false;
+        for (const std::string_view option : BatchOptions)
+            if (arg == option || (arg.size() > option.size() && arg.substr(0, option.size()) == option
+                                  && arg[option.size()] == '='))
+                return true;
+    }
+    return false;
+}
+
+int RunBatchCommand(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("brontavel");
+    QCoreApplication::setApplicationVersion("0.3");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Brontavel, an editor for Standard MIDI Files.\n"
+                                     "Without a command it opens FILE in the editor window.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption check("check", "Read FILE with the strict reader and print every message.");
+    const QCommandLineOption list("list", "Print the header and the event lines of FILE.");
+    const QCommandLineOption write("write", "Load FILE and save the song to OUT.", "OUT");
+    const QCommandLineOption yes("yes", "Answer Yes to every warning and question (No without it).");
+    const QCommandLineOption flats("flats", "With --list: spell note names with flats.");
+    const QCommandLineOption track("track", "With --list: list only track N.", "N");
+    parser.addOptions({check, list, write, yes, flats, track});
+    parser.addPositionalArgument("FILE", "The Standard MIDI File.");
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return UsageError(parser.errorText());
+    if (parser.isSet("help") || parser.isSet("help-all"))
+        parser.showHelp(0);
+    if (parser.isSet("version"))
+        parser.showVersion();
+
+    const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(write));
+    if (commands != 1)
+        return UsageError("give exactly one of --check, --list and --write.");
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1)
+        return UsageError("give exactly one FILE.");
+    if (!parser.isSet(list) && (parser.isSet(flats) || parser.isSet(track)))
+        return UsageError("--flats and --track only go with --list.");
+    int onlyTrack = 0;
+    if (parser.isSet(track)) {
+        bool ok = false;
+        onlyTrack = parser.value(track).toInt(&ok);
+        if (!ok || onlyTrack < 1)
+            return UsageError("--track needs a track number from 1 up.");
+    }
+    const bool answerYes = parser.isSet(yes);
+    const QString path = files.front();
+
+    if (parser.isSet(check)) {
+        PrintPrompter prompter(stdout, answerYes);
+        return LoadFile(path, prompter) ? 0 : 1;
+    }
+
+    if (parser.isSet(list)) {
+        const NameTablesResult tables = LoadNameTables(QFile::encodeName(ProgramFolder()).toStdString());
+        if (!tables.Tables) {
+            std::fprintf(stderr, "%s\n", tables.Error.c_str());
+            return 1;
+        }
+        PrintPrompter prompter(stderr, answerYes);
+        const auto song = LoadFile(path, prompter);
+        if (!song)
+            return 1;
+        if (onlyTrack > song->TrackCount())
+            return UsageError(QString("the song has no track %1; it has %2.").arg(onlyTrack).arg(song->TrackCount()));
+        return ListSong(*song, *tables.Tables, parser.isSet(flats), onlyTrack);
+    }
+
+    PrintPrompter prompter(stdout, answerYes);
+    auto song = LoadFile(path, prompter);
+    if (!song)
+        return 1;
+    const QString outPath = parser.value(write);
+    const SaveResult saved = SaveSong(*song, prompter, [&](const ByteString& image) {
+        return ReplaceFileAtomically(outPath, image);
+    });
+    return saved.Saved ? 0 : 1;
+}

@@ -1,0 +1,10 @@
+// The batch commands of the brontavel binary: --check, --list and --write work
+// without a display.
+#pragma once
+
+// True when the arguments ask for a batch command (or --help / --version)
+// rather than the editor window.
+bool IsBatchCommand(int argc, char** argv);
+
+// Runs the batch command; returns the exit status (0 done, 1 refused, 2 usage).
+int RunBatchCommand(int argc, char** argv);

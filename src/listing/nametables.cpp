@@ -1,0 +1,92 @@
+#include "nametables.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr std::array<std::string_view, 4> Files = {NoteNamesFile, InstrumentNamesFile, ControllerNamesFile, KeyNamesFile};
+constexpr std::array<std::size_t, 4> LinesNeeded = {24, 128, 128, 30};
+
+// Lines end in LF or CR LF; a last line without a break still counts.
+std::vector<std::string> SplitLines(const std::string& text, std::size_t wanted)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size() && lines.size() < wanted) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start && text[end - 1] == '\r')
+            --end;
+        lines.emplace_back(text, start, end - start);
+        start = next;
+    }
+    return lines;
+}
+
+std::string Quoted(const std::filesystem::path& path)
+{
+    return "\"" + path.string() + "\"";
+}
+
+} // namespace
+
+NameTablesResult ParseNameTables(const std::array<std::optional<std::string>, 4>& contents,
+                                 const std::filesystem::path& folder)
+{
+    NameTablesResult result;
+    std::array<std::vector<std::string>, 4> lines;
+    for (std::size_t i = 0; i < Files.size(); ++i) {
+        const std::filesystem::path path = folder / Files[i];
+        if (!contents[i]) {
+            result.Error = "The name table file " + Quoted(path) + " is missing or cannot be read.";
+            return result;
+        }
+        lines[i] = SplitLines(*contents[i], LinesNeeded[i]);
+        if (lines[i].size() < LinesNeeded[i]) {
+            result.Error = "The name table file " + Quoted(path) + " has " + std::to_string(lines[i].size())
+                + " lines, but " + std::to_string(LinesNeeded[i]) + " are needed.";
+            return result;
+        }
+    }
+
+    NameTables tables;
+    for (int n = 0; n < 128; ++n) {
+        const std::string octave = "-" + std::to_string(n / 12);
+        for (int column = 0; column < 2; ++column)
+            tables.NoteNames[static_cast<std::size_t>(n)][static_cast<std::size_t>(column)] =
+                lines[0][static_cast<std::size_t>(2 * (n % 12) + column)] + octave;
+    }
+    for (std::size_t p = 0; p < 128; ++p) {
+        tables.InstrumentNames[p] = lines[1][p];
+        tables.ControllerNames[p] = lines[2][p].empty() ? std::string("Unknown") : lines[2][p];
+    }
+    for (std::size_t row = 0; row < 15; ++row)
+        for (std::size_t mode = 0; mode < 2; ++mode)
+            tables.KeyNameRows[row][mode] = lines[3][2 * row + mode];
+    result.Tables = std::move(tables);
+    return result;
+}
+
+NameTablesResult LoadNameTables(const std::filesystem::path& folder)
+{
+    std::array<std::optional<std::string>, 4> contents;
+    for (std::size_t i = 0; i < Files.size(); ++i) {
+        const std::filesystem::path path = folder / Files[i];
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+            break;
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            break;
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (file.bad())
+            break;
+        contents[i] = std::move(text);
+    }
+    return ParseNameTables(contents, folder);
+}

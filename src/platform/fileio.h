@@ -1,0 +1,20 @@
+// The thin layer that touches the disk: a whole file read once, and a file
+// replaced atomically so that a failed save leaves the old one as it was.
+#pragma once
+
+#include "bytestring.h"
+
+#include <QString>
+
+#include <optional>
+
+// The whole file, or nothing when it cannot be opened or read (missing, a folder,
+// no permission, a read error).
+std::optional<ByteString> ReadWholeFile(const QString& path);
+
+// Writes bytes to a temporary file beside path and renames it over path.
+// On failure path keeps its old contents; errorText (if given) receives the reason.
+bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString* errorText = nullptr);
+
+// The folder holding the running program.
+QString ProgramFolder();
