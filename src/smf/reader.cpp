@@ -138,12 +138,17 @@ private:
         std::int64_t time = 0;
         std::size_t pos = pos_;
         while (static_cast<std::int64_t>(pos) < end) {
-            const auto delta = ReadVarLen(file_, pos);
-            if (!delta)
-                return Stop::ReadFailure;
-            if (*delta < 0)
-                return Error(smfmsg::BadVarLen(n));
-            time += *delta;
+            // Most delta times are one byte; the general routine handles the rest.
+            if (pos < size && bytes[pos] < 128) {
+                time += bytes[pos++];
+            } else {
+                const auto delta = ReadVarLen(file_, pos);
+                if (!delta)
+                    return Stop::ReadFailure;
+                if (*delta < 0)
+                    return Error(smfmsg::BadVarLen(n));
+                time += *delta;
+            }
             if (time > INT32_MAX)
                 return Stop::ReadFailure;
             if (events.size() >= static_cast<std::size_t>(MaxEvents))

@@ -1,0 +1,83 @@
+#include "songgen.h"
+
+#include "numbers.h"
+#include "writer.h"
+
+#include <string>
+
+namespace {
+
+struct Random {
+    std::uint32_t state;
+    std::uint32_t Next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
+};
+
+void Append(ByteString& out, const ByteString& bytes)
+{
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+ByteString GenerateSmf(int format, int tracks, int eventsPerTrack, int metaEvery, std::uint32_t seed)
+{
+    Random random{seed};
+    ByteString file = BytesOf("MThd");
+    Append(file, NumberToBytes(6, 4));
+    Append(file, NumberToBytes(format, 2));
+    Append(file, NumberToBytes(tracks, 2));
+    Append(file, NumberToBytes(480, 2));
+    ByteString body;
+    for (int t = 0; t < tracks; ++t) {
+        body.clear();
+        int running = -1;
+        const int channel = t % 16;
+        for (int e = 0; e < eventsPerTrack - 1; ++e) {
+            AppendVarLen(body, static_cast<std::uint32_t>(random.Below(4) == 0 ? random.Below(2000) : 0));
+            if (metaEvery > 0 && e % metaEvery == metaEvery / 2) {
+                if (random.Below(2) == 0) {
+                    const std::string text = "Lyric " + std::to_string(e);
+                    body.push_back(0xFF);
+                    body.push_back(0x05);
+                    AppendVarLen(body, static_cast<std::uint32_t>(text.size()));
+                    body.insert(body.end(), text.begin(), text.end());
+                } else {
+                    const ByteString sysex = {0x7E, 0x7F, 0x09, 0x01, 0xF7};
+                    body.push_back(0xF0);
+                    AppendVarLen(body, static_cast<std::uint32_t>(sysex.size()));
+                    Append(body, sysex);
+                }
+                running = -1;
+                continue;
+            }
+            const int choice = random.Below(10);
+            int status;
+            if (choice < 7)
+                status = 0x90 | channel;
+            else if (choice < 8)
+                status = 0xB0 | channel;
+            else if (choice < 9)
+                status = 0xE0 | channel;
+            else
+                status = 0xC0 | channel;
+            if (status != running)
+                body.push_back(static_cast<std::uint8_t>(status));
+            running = status;
+            body.push_back(static_cast<std::uint8_t>(random.Below(128)));
+            if ((status & 0xF0) != 0xC0)
+                body.push_back(static_cast<std::uint8_t>(random.Below(128)));
+        }
+        Append(body, {0x00, 0xFF, 0x2F, 0x00});
+        Append(file, BytesOf("MTrk"));
+        Append(file, NumberToBytes(static_cast<std::int64_t>(body.size()), 4));
+        Append(file, body);
+    }
+    return file;
+}
