@@ -14,6 +14,11 @@ void AppendHex(QString& out, std::uint8_t byte)
 
 } // namespace
 
+QString S(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
 Song SongOf(int format, int division, std::initializer_list<const char*> trackBodies)
 {
     ByteString image = smf({"MThd", u32(6), u16(format), u16(static_cast<std::uint32_t>(trackBodies.size())),

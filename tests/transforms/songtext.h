@@ -8,6 +8,10 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <string_view>
+
+// A message constant as a QString, one byte one character.
+QString S(std::string_view text);
 
 // The song the reader makes of these track bodies (hex), every warning accepted.
 Song SongOf(int format, int division, std::initializer_list<const char*> trackBodies);

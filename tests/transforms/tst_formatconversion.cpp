@@ -11,11 +11,6 @@ Q_DECLARE_METATYPE(Song)
 
 namespace {
 
-QString S(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 TrackEvent Note(std::int32_t time, int channel)
 {
     return {time, static_cast<std::uint8_t>(channel), 9, 60, 64};
