@@ -77,6 +77,15 @@ void RescaleTimes(Song& song, std::int32_t next)
             event.Time = static_cast<std::int32_t>(RoundHalfEven(event.Time * ratio));
 }
 
+bool ConfirmDivisionChoice(Prompter& prompter, std::int32_t chosen, bool rescale)
+{
+    if (chosen == 0)
+        return ConfirmWarning(prompter, transformmsg::ZeroTicksPerBeatWarning(rescale));
+    if (IsSmpteDivision(chosen) && SmpteTicksPerFrame(chosen) == 0)
+        return ConfirmWarning(prompter, transformmsg::ZeroTicksPerFrame);
+    return true;
+}
+
 DivisionChange ApplyTimeDivision(Song& song, Prompter& prompter, std::int32_t chosen, bool rescale)
 {
     std::int32_t next = chosen;

@@ -48,6 +48,11 @@ std::optional<std::string_view> RescaleRefusal(const Song& song, std::int32_t ne
 // rounding halves to even. Requires CanRescale and no RescaleRefusal.
 void RescaleTimes(Song& song, std::int32_t next);
 
+// The warning a chosen division of 0 ticks per beat (mentioning the lost timings
+// when rescaling) or of 0 ticks per frame needs; true when the choice stands,
+// because it needs no warning or the warning was answered Yes.
+bool ConfirmDivisionChoice(Prompter& prompter, std::int32_t chosen, bool rescale);
+
 struct DivisionChange {
     TransformOutcome Outcome = TransformOutcome::Unchanged;
     bool Rescaled = false; // the event times changed, so the event list needs rebuilding

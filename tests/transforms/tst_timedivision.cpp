@@ -172,12 +172,41 @@ private slots:
         QVERIFY(!IsSmpteDivision(32767));
     }
 
+    void zeroDivisionWarning_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<bool>("rescale");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("96 ticks per beat") << 96 << true << QString();
+        QTest::newRow("Auto Detect") << -1 << true << QString();
+        QTest::newRow("0 ticks per beat") << 0 << false
+                                          << "Warning: a time division of 0 ticks per beat is invalid.\r\n"
+                                             "Do you want to proceed anyway?";
+        QTest::newRow("0 ticks per beat, rescaling")
+            << 0 << true
+            << "Warning: a time division of 0 ticks per beat is invalid.\r\n"
+               "Also, since the \"Rescale\" option is enabled, all the timings will be lost.\r\n"
+               "Do you want to proceed anyway?";
+        QTest::newRow("0 ticks per frame") << SmpteDivision(25, 0) << false
+                                           << "Warning: a time division of 0 ticks per frame is invalid.\r\n"
+                                              "Do you want to proceed anyway?";
+        QTest::newRow("0 frames per second") << SmpteDivision(0, 40) << false << QString();
+    }
     void zeroDivisionWarning()
     {
-        QCOMPARE(transformmsg::ZeroTicksPerBeatWarning(false), "a time division of 0 ticks per beat is invalid.");
-        QCOMPARE(transformmsg::ZeroTicksPerBeatWarning(true),
-                 "a time division of 0 ticks per beat is invalid.\r\n"
-                 "Also, since the \"Rescale\" option is enabled, all the timings will be lost.");
+        QFETCH(int, chosen);
+        QFETCH(bool, rescale);
+        QFETCH(QString, warning);
+        for (const bool yes : {false, true}) {
+            FakePrompter prompter;
+            prompter.DefaultYes = yes;
+            QCOMPARE(ConfirmDivisionChoice(prompter, chosen, rescale), yes || warning.isEmpty());
+            QCOMPARE(prompter.Calls.size(), warning.isEmpty() ? 0u : 1u);
+            if (!warning.isEmpty()) {
+                QCOMPARE(QString::fromStdString(prompter.Calls[0].Text), warning);
+                QCOMPARE(prompter.Calls[0].Icon, PromptIcon::Exclamation);
+            }
+        }
     }
 
     void noteOffs_data()
