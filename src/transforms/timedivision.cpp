@@ -143,6 +143,8 @@ std::optional<std::string_view> RescaleRefusal(const Song& song, std::int32_t ne
 
 void RescaleTimes(Song& song, std::int32_t next)
 {
+    if (!CanRescale(song.TimeDivision, next))
+        return;
     const double ratio = static_cast<double>(next) / song.TimeDivision;
     for (Track& track : song.Slots[song.Format])
         for (TrackEvent& event : track.Events)

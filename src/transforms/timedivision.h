@@ -45,7 +45,8 @@ int FindRescaleFactor(const Song& song);
 std::optional<std::string_view> RescaleRefusal(const Song& song, std::int32_t next);
 
 // Multiplies every event time of the current tracks by next / TimeDivision,
-// rounding halves to even. Requires CanRescale and no RescaleRefusal.
+// rounding halves to even; nothing where CanRescale forbids it. The caller checks
+// RescaleRefusal first.
 void RescaleTimes(Song& song, std::int32_t next);
 
 // The warning a chosen division of 0 ticks per beat (mentioning the lost timings
