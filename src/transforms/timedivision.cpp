@@ -127,15 +127,13 @@ std::optional<std::string_view> RescaleRefusal(const Song& song, std::int32_t ne
 
     for (const Track& track : song.Slots[song.Format]) {
         double previous = 0;
-        std::int64_t previousOld = 0;
         for (const TrackEvent& event : track.Events) {
             const double time = RoundHalfEven(event.Time * ratio);
             if (time > Latest)
                 return transformmsg::RescaleTimeTooLarge;
-            if (time - previous > MaxDeltaTime && event.Time - previousOld <= MaxDeltaTime)
+            if (time - previous > MaxDeltaTime)
                 return transformmsg::RescaleDeltaTooLong;
             previous = time;
-            previousOld = event.Time;
         }
     }
     return std::nullopt;
