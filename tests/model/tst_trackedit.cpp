@@ -1,6 +1,7 @@
 // Adding, deleting, exchanging and moving events, without widgets. Tracks are
 // lists of times; each event carries its original index in Data1 so that the
 // order after a command can be read off.
+#include "editfixtures.h"
 #include "editmessages.h"
 #include "eventedit.h"
 #include "fakeprompter.h"
@@ -54,7 +55,6 @@ Times TimesOf(const Track& track)
     return times;
 }
 
-QString Q(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
