@@ -6,6 +6,7 @@
 #include "nametables.h"
 #include "printprompter.h"
 #include "reader.h"
+#include "transformoptions.h"
 #include "writer.h"
 
 #include <QCommandLineParser>
@@ -112,11 +113,13 @@ int RunBatchCommand(int argc, char** argv)
     parser.addVersionOption();
     const QCommandLineOption check("check", "Read FILE with the strict reader and print every message.");
     const QCommandLineOption list("list", "Print the header and the event lines of FILE.");
-    const QCommandLineOption write("write", "Load FILE and save the song to OUT.", "OUT");
+    const QCommandLineOption write("write", "Load FILE, apply the transforms below in their order and save the song to OUT.", "OUT");
     const QCommandLineOption yes("yes", "Answer Yes to every warning and question (No without it).");
     const QCommandLineOption flats("flats", "With --list: spell note names with flats.");
     const QCommandLineOption track("track", "With --list: list only track N.", "N");
     parser.addOptions({check, list, write, yes, flats, track});
+    const TransformOptions transforms;
+    transforms.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File.");
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -134,6 +137,9 @@ int RunBatchCommand(int argc, char** argv)
         return UsageError("give exactly one FILE.");
     if (!parser.isSet(list) && (parser.isSet(flats) || parser.isSet(track)))
         return UsageError("--flats and --track only go with --list.");
+    TransformRequest request;
+    if (const auto reason = transforms.Parse(parser, parser.isSet(write), request))
+        return UsageError(*reason);
     int onlyTrack = 0;
     if (parser.isSet(track)) {
         bool ok = false;
@@ -167,6 +173,10 @@ int RunBatchCommand(int argc, char** argv)
     PrintPrompter prompter(stdout, answerYes);
     auto song = LoadFile(path, prompter);
     if (!song)
+        return 1;
+    if (const auto reason = TransformUsageError(request, *song))
+        return UsageError(*reason);
+    if (!ApplyTransforms(*song, prompter, request))
         return 1;
     const QString outPath = parser.value(write);
     const SaveResult saved = SaveSong(*song, prompter, [&](const ByteString& image) {

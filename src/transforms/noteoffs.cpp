@@ -1,0 +1,32 @@
+#include "noteoffs.h"
+
+#include "transformmessages.h"
+
+std::string_view NoteOffQuestion(NoteOffDirection direction)
+{
+    return direction == NoteOffDirection::ToNoteOffStar ? transformmsg::NoteOffsToStar : transformmsg::StarsToNoteOffs;
+}
+
+bool ConfirmNoteOffConversion(Prompter& prompter, NoteOffDirection direction)
+{
+    return prompter.Show(NoteOffQuestion(direction), PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes;
+}
+
+int ConvertNoteOffs(Song& song, NoteOffDirection direction)
+{
+    int converted = 0;
+    for (Track& track : song.Slots[song.Format])
+        for (TrackEvent& event : track.Events) {
+            if (direction == NoteOffDirection::ToNoteOffStar) {
+                if (event.Kind == 8) {
+                    event.Kind = 9;
+                    event.Data2 = 0;
+                    ++converted;
+                }
+            } else if (event.Kind == 9 && event.Data2 == 0) {
+                event.Kind = 8;
+                ++converted;
+            }
+        }
+    return converted;
+}
