@@ -29,6 +29,7 @@ int ValidateNumber(std::string_view text, std::int64_t maximum, std::int64_t min
 // The value of a text ValidateNumber accepted.
 std::int32_t ParseValidNumber(std::string_view text);
 
-// A double in at most 15 significant digits, no exponent where the value allows,
-// no trailing zeros, a full stop as decimal point.
+// A double in at most 15 significant digits, no trailing zeros, a full stop as
+// decimal point; past 15 digits before the point (and below 1E-04) in exponent form: mantissa, "E",
+// the sign and at least two exponent digits.
 std::string GeneralNumberText(double value);

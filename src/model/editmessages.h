@@ -1,0 +1,66 @@
+// Every text the event-editing commands and their dialogs show or build, in one place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace editmsg {
+
+// Edit dispatcher.
+inline constexpr std::string_view NormaliseQuestion =
+    "Please note that the value of this Meta Event is very invalid.\r\n"
+    "It will be normalised if you edit it. Is that ok?";
+inline constexpr std::string_view EndOfTrackNotEditable = "You can't edit an \"End Of Track\" Meta Event.";
+inline constexpr std::string_view EndOfTrackFixQuestion =
+    "This \"End Of Track\" Meta Event is invalid.\r\nDo you want to fix it?";
+inline constexpr std::string_view SmpteOffsetWhat = "Editing of this kind of Meta Event";
+// what & " is not implemented yet." & CR LF
+std::string NotImplemented(std::string_view what);
+
+inline constexpr std::string_view MetaEventName = "Meta Event";
+inline constexpr std::string_view SysExEventName = "SysEx Event";
+inline constexpr std::string_view UnrecognizedEventName = "Unrecognized Event";
+
+// The name of a text meta event type 1..7 ("Text" .. "Cue Point"); empty for other types.
+std::string_view TextEventName(std::uint8_t metaType);
+// "Edit" & " " & name & " " & "Meta Event"
+std::string TextEventCaption(std::uint8_t metaType);
+inline constexpr std::string_view ChannelPrefixCaption = "Edit Midi Channel Prefix Meta Event";
+inline constexpr std::string_view PortCaption = "Edit Midi Port Meta Event";
+
+// Set Tempo dialog label and its warning.
+inline constexpr std::string_view TempoInvalidOrOutOfRange = "Invalid or Out of Range";
+inline constexpr std::string_view TempoInvalid = "Invalid";
+inline constexpr std::string_view ZeroTempoWarning = "a Tempo of 0 Microseconds per Beat is invalid.";
+
+// Data viewer.
+std::string ViewerCaption(std::string_view eventName);   // "Display " N " data"
+std::string ViewerNoData(std::string_view eventName);    // "This " N " contains no data!"
+inline constexpr std::string_view AsciiNoData = "There is no data to display!";
+inline constexpr std::string_view AsciiQuestion =
+    "Do you want to display this data in ASCII format?\r\n"
+    "Beware: there is no guarantee that it will result into readable text.\r\n"
+    "It will probably end up being weird symbols, or unreadable at all.";
+
+// Add event.
+std::string AddTimeCaption(std::int32_t upperBound);   // "Absolute Time of the new Event (0 .. U)"
+inline constexpr std::string_view DataPoolFull =
+    "This event can't be added, because the song already holds 32767 Meta, SysEx and other data "
+    "records, the most it can hold.";
+inline constexpr std::string_view TrackFull =
+    "This event can't be added, because the track already holds 32767 events, the most it can hold.";
+
+// Delete event.
+inline constexpr std::string_view DeleteGapTooLarge =
+    "This event can't be deleted, because the delta time between the previous event and the next one "
+    "would be greater than 268435455.";
+inline constexpr std::string_view DeleteStartGapTooLarge =
+    "This event can't be deleted, because the delta time between 0 and the next event would be greater "
+    "than 268435455.";
+inline constexpr std::string_view DeleteQuestion = "Are you sure you want to delete this event?";
+
+// Change event time.
+std::string ChangeTimeCaption(std::int32_t lower, std::int32_t upper);   // "New Absolute Time of the Event (L .. U)"
+
+}  // namespace editmsg
