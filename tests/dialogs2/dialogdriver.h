@@ -44,7 +44,7 @@ inline QString ToQString(const std::string& text)
 // A rectangle given at 96 dots per inch, in the dialog's pixels.
 inline QRect Scaled(const QWidget& dialog, const QRect& at96)
 {
-    const double scale = dialog.logicalDpiY() / 96.0;
+    const double scale = dialog.logicalDpiX() / 96.0;
     const auto px = [scale](int v) { return qRound(v * scale); };
     return QRect(px(at96.left()), px(at96.top()), px(at96.width()), px(at96.height()));
 }

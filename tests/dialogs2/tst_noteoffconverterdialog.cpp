@@ -73,7 +73,7 @@ private slots:
         dialog.show();
         QTest::mouseClick(Button(dialog, button), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(dialog.Result(), button);
+        QCOMPARE(dialog.ChosenButton(), button);
         QCOMPARE(dialog.Direction(), direction);
         if (question.isEmpty()) {
             QVERIFY(prompts.Calls.empty());
@@ -94,10 +94,10 @@ private slots:
         dialog.show();
         QTest::mouseClick(Button(dialog, 0), Qt::LeftButton);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.Result(), 2);
+        QCOMPARE(dialog.ChosenButton(), 2);
         QTest::mouseClick(Button(dialog, 2), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(dialog.Result(), 2);
+        QCOMPARE(dialog.ChosenButton(), 2);
         QCOMPARE(dialog.Direction(), std::optional<NoteOffDirection>());
         QCOMPARE(prompts.Calls.size(), std::size_t(1));
     }
@@ -122,9 +122,9 @@ private slots:
         NoteOffConverterDialog dialog(prompts);
         dialog.show();
         QTest::mouseClick(Button(dialog, 1), Qt::LeftButton);
-        QCOMPARE(dialog.Result(), 1);
+        QCOMPARE(dialog.ChosenButton(), 1);
         dialog.Prepare();
-        QCOMPARE(dialog.Result(), 2);
+        QCOMPARE(dialog.ChosenButton(), 2);
     }
 };
 

@@ -30,13 +30,13 @@ struct Form4Fixture {
 
     QRadioButton* Standard() { return Find<QRadioButton>(Dialog, "Option1_0"); }
     QRadioButton* Smpte() { return Find<QRadioButton>(Dialog, "Option1_1"); }
-    QLineEdit* Text(int index) { return Find<QLineEdit>(Dialog, ControlName("Text1", index)); }
+    QLineEdit* Text(int index) { return Find<QLineEdit>(Dialog, QString("Text1_%1").arg(index)); }
     QCheckBox* Rescale() { return Find<QCheckBox>(Dialog, "Check1"); }
     QCheckBox* AutoMinimise() { return Find<QCheckBox>(Dialog, "Check2"); }
     QPushButton* Ok() { return Find<QPushButton>(Dialog, "Command1_0"); }
     QPushButton* Cancel() { return Find<QPushButton>(Dialog, "Command1_1"); }
 
-    static QString ControlName(const char* name, int index) { return QString("%1_%2").arg(name).arg(index); }
+    
 
     void Open(std::int32_t division)
     {
@@ -182,7 +182,7 @@ private slots:
         }
         QTest::mouseClick(f.Ok(), Qt::LeftButton);
         QVERIFY(!f.Dialog.isVisible());
-        QCOMPARE(f.Dialog.Result(), result);
+        QCOMPARE(f.Dialog.ChosenDivision(), result);
         QCOMPARE(f.Dialog.DivisionValue, result);
         QVERIFY(!f.Dialog.RescaleRequested());
         QVERIFY(f.Prompts.Calls.empty());
@@ -195,7 +195,7 @@ private slots:
         Type(f.Text(0), "96");
         QTest::mouseClick(f.Cancel(), Qt::LeftButton);
         QVERIFY(!f.Dialog.isVisible());
-        QCOMPARE(f.Dialog.Result(), 480);
+        QCOMPARE(f.Dialog.ChosenDivision(), 480);
     }
 
     void modesSwitchTheBoxes()
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(!f.Rescale()->isEnabled());
         Type(f.Text(0), "480");
         QTest::mouseClick(f.Ok(), Qt::LeftButton);
-        QCOMPARE(f.Dialog.Result(), 480);
+        QCOMPARE(f.Dialog.ChosenDivision(), 480);
         QVERIFY(!f.Dialog.RescaleRequested());
     }
 
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(f.Text(0)->isEnabled());
         Click(f.AutoMinimise());
         QTest::mouseClick(f.Ok(), Qt::LeftButton);
-        QCOMPARE(f.Dialog.Result(), AutoDetectDivision);
+        QCOMPARE(f.Dialog.ChosenDivision(), AutoDetectDivision);
         QVERIFY(f.Dialog.RescaleRequested());
     }
 
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(f.Text(0)->text(), QString("Auto Detect"));
         QVERIFY(f.Ok()->isEnabled());
         QTest::mouseClick(f.Ok(), Qt::LeftButton);
-        QCOMPARE(f.Dialog.Result(), AutoDetectDivision);
+        QCOMPARE(f.Dialog.ChosenDivision(), AutoDetectDivision);
         QVERIFY(!f.Dialog.RescaleRequested());
     }
 
@@ -351,10 +351,10 @@ private slots:
         f.Prompts.Answers = {PromptAnswer::No, PromptAnswer::Yes};
         QTest::mouseClick(f.Ok(), Qt::LeftButton);
         QVERIFY(f.Dialog.isVisible());
-        QCOMPARE(f.Dialog.Result(), 480);
+        QCOMPARE(f.Dialog.ChosenDivision(), 480);
         QTest::mouseClick(f.Ok(), Qt::LeftButton);
         QVERIFY(!f.Dialog.isVisible());
-        QCOMPARE(f.Dialog.Result(), result);
+        QCOMPARE(f.Dialog.ChosenDivision(), result);
         QCOMPARE(f.Prompts.Calls.size(), std::size_t(2));
         for (const PromptCall& call : f.Prompts.Calls) {
             QCOMPARE(ToQString(call.Text), warning);
@@ -372,7 +372,7 @@ private slots:
         QVERIFY(!f.Dialog.close());
         QVERIFY(f.Dialog.isVisible());
         QVERIFY(!(f.Dialog.windowFlags() & Qt::WindowCloseButtonHint));
-        QCOMPARE(f.Dialog.Result(), 480);
+        QCOMPARE(f.Dialog.ChosenDivision(), 480);
     }
 };
 

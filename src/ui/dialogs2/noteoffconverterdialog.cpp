@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int CancelButton = 2;
+constexpr int CancelIndex = 2;
 
 NoteOffDirection DirectionOf(int index)
 {
@@ -17,7 +17,7 @@ NoteOffDirection DirectionOf(int index)
 } // namespace
 
 NoteOffConverterDialog::NoteOffConverterDialog(Prompter& prompter, QWidget* parent)
-    : ButtonOnlyDialog(parent), Prompts(prompter)
+    : FixedDialog(parent), Prompts(prompter)
 {
     setObjectName("Form8");
     setWindowTitle("Note Off Converter");
@@ -25,30 +25,31 @@ NoteOffConverterDialog::NoteOffConverterDialog(Prompter& prompter, QWidget* pare
 
     const char* captions[] = {"Note Off to Note Off&*", "Note Off* t&o Note Off", "&Cancel"};
     for (int i = 0; i < 3; ++i) {
-        Command1[i] = MakeControl<QPushButton>(this, "Command1", i, captions[i], Px(4, 4 + 40 * i, 153, 33));
+        Command1[i] = MakeControl<QPushButton>(this, ControlName("Command1", i), captions[i]);
+        Place(Command1[i], 4, 4 + 40 * i, 153, 33);
         Command1[i]->setAutoDefault(false);
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     }
-    Label1 = MakeControl<QLabel>(this, "Label1", -1,
+    Label1 = MakeControl<QLabel>(this, ControlName("Label1"),
                                  "Trivia: Note Off* events are actually Note On events with a velocity of 0. "
                                  "They can reduce the file size because they allow for better data "
-                                 "optimisation, especially in Format 1 Midi files.",
-                                 Px(4, 124, 153, 85));
+                                 "optimisation, especially in Format 1 Midi files.");
+    Place(Label1, 4, 124, 153, 85);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 std::optional<NoteOffDirection> NoteOffConverterDialog::Direction() const
 {
-    if (ResultIndex == CancelButton)
+    if (ResultIndex == CancelIndex)
         return std::nullopt;
     return DirectionOf(ResultIndex);
 }
 
 void NoteOffConverterDialog::Command1_Click(int index)
 {
-    if (index != CancelButton && !ConfirmNoteOffConversion(Prompts, DirectionOf(index)))
+    if (index != CancelIndex && !ConfirmNoteOffConversion(Prompts, DirectionOf(index)))
         return;
     ResultIndex = index;
-    Finish(index == CancelButton ? Rejected : Accepted);
+    Finish(index != CancelIndex);
 }

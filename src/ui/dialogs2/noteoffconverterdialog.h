@@ -2,7 +2,7 @@
 // asked again before the dialog closes. The caller converts with ConvertNoteOffs.
 #pragma once
 
-#include "buttononlydialog.h"
+#include "fixeddialog.h"
 #include "noteoffs.h"
 
 #include <array>
@@ -12,7 +12,7 @@ class Prompter;
 class QLabel;
 class QPushButton;
 
-class NoteOffConverterDialog final : public ButtonOnlyDialog {
+class NoteOffConverterDialog final : public FixedDialog {
     Q_OBJECT
 public:
     NoteOffConverterDialog(Prompter& prompter, QWidget* parent = nullptr);
@@ -21,11 +21,11 @@ public:
     void Prepare() { ResultIndex = 2; }
     // The index of the button that closed the dialog: 0 to Note Off*, 1 to Note Off,
     // 2 "&Cancel" (also before the first showing).
-    int Result() const { return ResultIndex; }
+    int ChosenButton() const { return ResultIndex; }
     // The chosen conversion; nothing after "&Cancel".
     std::optional<NoteOffDirection> Direction() const;
 
-    void Command1_Click(int index);
+    void Command1_Click(int index) override;
 
 private:
     Prompter& Prompts;

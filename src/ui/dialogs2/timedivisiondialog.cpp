@@ -17,8 +17,7 @@ constexpr int TicksPerBeatBox = 0;
 constexpr int FramesPerSecondBox = 1;
 constexpr int TicksPerFrameBox = 2;
 
-const QString AutoDetectText = QString::fromLatin1(transformmsg::AutoDetect.data(),
-                                                   static_cast<qsizetype>(transformmsg::AutoDetect.size()));
+const QString AutoDetectText = Latin1Text(transformmsg::AutoDetect);
 
 int ValidateText(const QLineEdit* box, std::int64_t maximum)
 {
@@ -33,7 +32,7 @@ std::int32_t NumberOf(const QLineEdit* box)
 } // namespace
 
 TimeDivisionDialog::TimeDivisionDialog(Prompter& prompter, QWidget* parent)
-    : ButtonOnlyDialog(parent), Prompts(prompter)
+    : FixedDialog(parent), Prompts(prompter)
 {
     setObjectName("Form4");
     setWindowTitle("Edit Time Division");
@@ -41,7 +40,8 @@ TimeDivisionDialog::TimeDivisionDialog(Prompter& prompter, QWidget* parent)
 
     const char* modes[] = {"&Standard Mode", "SMPTE Mo&de"};
     for (int i = 0; i < 2; ++i) {
-        Option1[i] = MakeControl<QRadioButton>(this, "Option1", i, modes[i], Px(4, 4 + 112 * i, 145, 105));
+        Option1[i] = MakeControl<QRadioButton>(this, ControlName("Option1", i), modes[i]);
+        Place(Option1[i], 4, 4 + 112 * i, 145, 105);
         connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 Option1_Click(i);
@@ -52,25 +52,23 @@ TimeDivisionDialog::TimeDivisionDialog(Prompter& prompter, QWidget* parent)
                             "Ticks per frame (0 .. 255)"};
     const int labelTops[] = {4, 116, 172};
     for (int i = 0; i < 3; ++i) {
-        Label1[i] = MakeControl<QLabel>(this, "Label1", i, labels[i], Px(156, labelTops[i], 145, 21));
-        Text1[i] = MakeControl<QLineEdit>(this, "Text1", i, "", Px(156, labelTops[i] + 28, 145, 21));
+        Label1[i] = MakeControl<QLabel>(this, ControlName("Label1", i), labels[i]);
+        Place(Label1[i], 156, labelTops[i], 145, 21);
+        Text1[i] = MakeControl<QLineEdit>(this, ControlName("Text1", i), QString());
+        Place(Text1[i], 156, labelTops[i] + 28, 145, 21);
         Label1[i]->setBuddy(Text1[i]);
         connect(Text1[i], &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
     }
 
-    Check1 = MakeControl<QCheckBox>(this, "Check1", -1, "&Rescale Events", Px(156, 60, 145, 21));
-    Check2 = MakeControl<QCheckBox>(this, "Check2", -1, "&Auto Minimise", Px(156, 88, 145, 21));
+    Check1 = MakeControl<QCheckBox>(this, ControlName("Check1"), "&Rescale Events");
+    Place(Check1, 156, 60, 145, 21);
+    Check2 = MakeControl<QCheckBox>(this, ControlName("Check2"), "&Auto Minimise");
+    Place(Check2, 156, 88, 145, 21);
     Check2->setEnabled(false);
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     connect(Check2, &QCheckBox::toggled, this, [this] { Check2_Click(); });
 
-    const char* buttons[] = {"O&k", "&Cancel"};
-    for (int i = 0; i < 2; ++i) {
-        Command1[i] = MakeControl<QPushButton>(this, "Command1", i, buttons[i], Px(4 + 152 * i, 228, 145, 33));
-        Command1[i]->setAutoDefault(false);
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    }
-    Command1[0]->setDefault(true);
+    AddButtonPair("&Cancel", QRect(4, 228, 145, 33), QRect(156, 228, 145, 33));
 }
 
 void TimeDivisionDialog::Prepare(std::int32_t currentDivision)
@@ -205,7 +203,7 @@ void TimeDivisionDialog::ValidateDivisionInput()
         valid = (Check2->isChecked() && AutoDetectShown()) || ValidateText(Text1[TicksPerBeatBox], 32767) == 0;
     else
         valid = ValidateText(Text1[TicksPerFrameBox], 255) == 0 && ValidateText(Text1[FramesPerSecondBox], 127) == 0;
-    Command1[0]->setEnabled(valid);
+    OkButton()->setEnabled(valid);
 }
 
 void TimeDivisionDialog::Command1_Click(int index)
@@ -221,5 +219,5 @@ void TimeDivisionDialog::Command1_Click(int index)
         DivisionValue = chosen;
     }
     ResultValue = DivisionValue;
-    Finish(index == 0 ? Accepted : Rejected);
+    Finish(index == 0);
 }

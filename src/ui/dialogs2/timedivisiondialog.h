@@ -4,7 +4,7 @@
 // it with ApplyTimeDivision.
 #pragma once
 
-#include "buttononlydialog.h"
+#include "fixeddialog.h"
 
 #include <array>
 #include <cstdint>
@@ -13,10 +13,9 @@ class Prompter;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
-class TimeDivisionDialog final : public ButtonOnlyDialog {
+class TimeDivisionDialog final : public FixedDialog {
     Q_OBJECT
 public:
     TimeDivisionDialog(Prompter& prompter, QWidget* parent = nullptr);
@@ -25,7 +24,7 @@ public:
     void Prepare(std::int32_t currentDivision);
     // After the showing: the new division word, AutoDetectDivision (-1) for Auto
     // Detect, or the current division after "&Cancel".
-    std::int32_t Result() const { return ResultValue; }
+    std::int32_t ChosenDivision() const { return ResultValue; }
     // The times are rescaled only when this holds as well.
     bool RescaleRequested() const;
     // Closing the song unchecks "&Rescale Events" and "&Auto Minimise".
@@ -38,7 +37,7 @@ public:
     void Check2_Click();
     void Text1_Change(int index);
     void ValidateDivisionInput();
-    void Command1_Click(int index);
+    void Command1_Click(int index) override;
 
     // On opening the current division, on closing the result.
     std::int32_t DivisionValue = 0;
@@ -62,5 +61,4 @@ private:
     std::array<QLineEdit*, 3> Text1{};
     QCheckBox* Check1 = nullptr;
     QCheckBox* Check2 = nullptr;
-    std::array<QPushButton*, 2> Command1{};
 };
