@@ -52,9 +52,7 @@ class TestTimeDivisionDialog : public QObject {
 private slots:
     void captionsAndLayout_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QRect>("geometry");
+        AddControlColumns();
         QTest::newRow("standard") << "Option1_0" << "&Standard Mode" << QRect(4, 4, 145, 105);
         QTest::newRow("smpte") << "Option1_1" << "SMPTE Mo&de" << QRect(4, 116, 145, 105);
         QTest::newRow("ticks per beat label") << "Label1_0" << "Ticks per beat (0 .. 32767)" << QRect(156, 4, 145, 21);
@@ -70,13 +68,10 @@ private slots:
     }
     void captionsAndLayout()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, caption);
-        QFETCH(QRect, geometry);
         FakePrompter prompts;
         TimeDivisionDialog dialog(prompts);
         QCOMPARE(dialog.objectName(), QString("Form4"));
-        CheckDialogControl(dialog, "Edit Time Division", QSize(305, 265), name, caption, geometry);
+        CheckControlRow(dialog, "Edit Time Division", QSize(305, 265));
     }
 
     void openingFillsControls_data()
