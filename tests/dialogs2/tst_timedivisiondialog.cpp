@@ -358,6 +358,23 @@ private slots:
         }
     }
 
+    void handlersWaitWhileLoading()
+    {
+        Form4Fixture f;
+        f.Open(480);
+        f.Dialog.Loading = 1;
+        Click(f.Rescale());
+        QVERIFY(f.Rescale()->isChecked());
+        QVERIFY(!f.AutoMinimise()->isEnabled());
+        Type(f.Text(0), "abc");
+        QVERIFY(f.Ok()->isEnabled());
+        f.Dialog.Loading = 0;
+        f.Dialog.ValidateDivisionInput();
+        QVERIFY(!f.Ok()->isEnabled());
+        f.Dialog.Check1_Click();
+        QVERIFY(f.AutoMinimise()->isEnabled());
+    }
+
     void closesOnlyThroughItsButtons()
     {
         Form4Fixture f;
