@@ -131,7 +131,7 @@ EditStart BeginEdit(Song& song, int track, int eventIndex, bool newEvent, Prompt
     case EditorKind::ChannelPrefixPort:
     case EditorKind::TimeSignature:
     case EditorKind::KeySignature:
-        if (record->Data.size() != RequiredDataLength(record->MetaType)) {
+        if (record->Data.size() != *RequiredDataLength(record->MetaType)) {
             if (prompter.Show(editmsg::NormaliseQuestion, PromptIcon::Question, PromptButtons::YesNo)
                 != PromptAnswer::Yes)
                 return start;

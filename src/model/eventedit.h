@@ -67,7 +67,7 @@ EditOutcome FinishEdit(bool newEvent, bool changed);
 // Stores newData in the record when it differs; true when it did.
 bool StoreData(DataRecord& record, ByteString newData);
 
-// "Editing of this kind of Meta Event is not implemented yet." style message, OK only.
+// Tells that what is not implemented yet: an exclamation icon and an OK button.
 void ShowNotImplemented(Prompter& prompter, std::string_view what);
 
 // Channel event dialog: the positions of its four lists.

@@ -21,7 +21,8 @@
 // 0 shows as U+2400, a lone CR as U+240D), and byte 127 is U+2421. Reading back
 // inverts this, takes every line break (LF, CR LF, U+2028, U+2029) as CR LF and
 // gives "?" for a character without a single-byte value, so an untouched text
-// gives back exactly the bytes it was made from.
+// gives back exactly the bytes it was made from. The text box must hand over its
+// raw text: one that turns no-break spaces into blanks would change byte A0.
 std::u16string DataToEditText(const ByteString& data);
 ByteString EditTextToData(std::u16string_view text);
 

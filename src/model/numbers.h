@@ -30,6 +30,6 @@ int ValidateNumber(std::string_view text, std::int64_t maximum, std::int64_t min
 std::int32_t ParseValidNumber(std::string_view text);
 
 // A double in at most 15 significant digits, no trailing zeros, a full stop as
-// decimal point; past 15 digits before the point (and below 1E-04) in exponent form: mantissa, "E",
-// the sign and at least two exponent digits.
+// decimal point. Past 15 digits before the point (and below 1E-04) it takes the
+// exponent form: mantissa, "E", the sign, at least two digits (1.12589990684262E+15).
 std::string GeneralNumberText(double value);

@@ -37,6 +37,11 @@ bool CanAddEvent(const Track& track)
     return track.Events.size() < static_cast<std::size_t>(MaxEvents);
 }
 
+bool CanAddMetaEvent(const Song& song)
+{
+    return song.DataCount() < MaxDataRecords;
+}
+
 std::int32_t AddUpperBound(const Track& track)
 {
     const Events& events = track.Events;
@@ -139,6 +144,8 @@ DeleteCheck CheckDelete(const Track& track, int eventIndex)
 
 int SelectionAfterDelete(int listPosition, int lineCount)
 {
+    if (listPosition < 0 || listPosition >= lineCount)
+        return -1;
     return listPosition == lineCount - 1 ? lineCount - 2 : listPosition;
 }
 
@@ -215,6 +222,11 @@ TimeBounds ChangeTimeBounds(const Track& track, int eventIndex)
         upper = T(events, i - 1) + MaxDeltaTime;
     }
     return {ClampTime(lower), ClampTime(upper)};
+}
+
+bool TimeTextValid(std::string_view text, TimeBounds bounds)
+{
+    return ValidateNumber(text, bounds.Upper, bounds.Lower) == 0;
 }
 
 MoveResult MoveEvent(Track& track, int eventIndex, std::int32_t newTime, Placement placement)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 inline constexpr std::int32_t LargestTime = 2147483647;
 
@@ -24,6 +25,8 @@ int InsertionIndex(const Track& track, std::int32_t time, Placement placement);
 
 // Add event.
 bool CanAddEvent(const Track& track);
+// False once DataPool holds MaxDataRecords records: no meta event can be added then.
+bool CanAddMetaEvent(const Song& song);
 // The last event's time + MaxDeltaTime (MaxDeltaTime for an empty track), at most LargestTime.
 std::int32_t AddUpperBound(const Track& track);
 // The time text the dialog opens with: the selected event's time, "0" without a selection (0).
@@ -87,6 +90,8 @@ struct TimeBounds {
 };
 // The times the event may take so that no delta time exceeds MaxDeltaTime; at most LargestTime.
 TimeBounds ChangeTimeBounds(const Track& track, int eventIndex);
+// A time text both time dialogs accept: digits only (blanks around allowed) within the bounds.
+bool TimeTextValid(std::string_view text, TimeBounds bounds);
 
 struct MoveResult {
     bool Changed = false;                    // true: refresh, select the line of NewIndex, mark edited

@@ -1,4 +1,5 @@
 // The edit dispatcher and the values of every event dialog, without widgets.
+#include "editfixtures.h"
 #include "editmessages.h"
 #include "eventedit.h"
 #include "fakeprompter.h"
@@ -10,26 +11,8 @@
 
 namespace {
 
-// A song of one track holding one event; a kind-15 event gets record 1.
-Song OneEventSong(int status, int metaType = 0, const char* hex = "", int data1 = 0, int data2 = 0)
-{
-    Song song;
-    TrackEvent event;
-    event.Kind = static_cast<std::uint8_t>(status >> 4);
-    event.Channel = static_cast<std::uint8_t>(status & 15);
-    event.Data1 = static_cast<std::uint8_t>(data1);
-    event.Data2 = static_cast<std::uint8_t>(data2);
-    if (event.Kind == 15) {
-        song.DataPool.push_back({static_cast<std::uint8_t>(metaType), Hex(hex)});
-        event.SetDataIndex(1);
-    }
-    song.Slots[0].push_back(Track{{event}});
-    return song;
-}
-
 Song MetaSong(int metaType, const char* hex) { return OneEventSong(0xFF, metaType, hex); }
 
-QString Q(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 QString DataHex(const Song& song) { return HexText(song.DataPool[0].Data); }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // What the meta event dialogs show and the bytes they give back, without widgets.
+#include "editfixtures.h"
 #include "editmessages.h"
 #include "eventedit.h"
 #include "fakeprompter.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-QString Q(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 ByteString H(const QString& hex) { return Hex(hex.toLatin1().constData()); }
 QString Shown(const std::optional<ByteString>& data) { return data ? HexText(*data) : QString("nothing"); }
 

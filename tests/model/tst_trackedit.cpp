@@ -1,6 +1,7 @@
 // Adding, deleting, exchanging and moving events, without widgets. Tracks are
 // lists of times; each event carries its original index in Data1 so that the
 // order after a command can be read off.
+#include "editfixtures.h"
 #include "editmessages.h"
 #include "eventedit.h"
 #include "fakeprompter.h"
@@ -54,7 +55,6 @@ Times TimesOf(const Track& track)
     return times;
 }
 
-QString Q(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -230,6 +230,7 @@ private slots:
         const Song before = song;
         FakePrompter prompter;
         const AddResult result = AddEvent(song, 1, 480, Placement::Bottom, {true, 81}, prompter);
+        QVERIFY(!CanAddMetaEvent(song));
         QVERIFY(!result.Added);
         QVERIFY(song == before);
         QCOMPARE(prompter.Texts(), std::vector<std::string>{std::string(editmsg::DataPoolFull)});
@@ -330,6 +331,7 @@ private slots:
         QTest::newRow("last line selects the one above") << 9 << 10 << 8;
         QTest::newRow("first line") << 0 << 10 << 0;
         QTest::newRow("only line: nothing") << 0 << 1 << -1;
+        QTest::newRow("no line selected") << -1 << 3 << -1;
     }
     void selectionAfterDelete()
     {
@@ -446,6 +448,30 @@ private slots:
     void changeTimeCaption()
     {
         QCOMPARE(Q(editmsg::ChangeTimeCaption(10, M)), QString("New Absolute Time of the Event (10 .. 268435455)"));
+    }
+
+    void timeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("lower bound") << "10" << true;
+        QTest::newRow("upper bound") << "268435455" << true;
+        QTest::newRow("below") << "9" << false;
+        QTest::newRow("above") << "268435456" << false;
+        QTest::newRow("blanks around") << " 12 " << true;
+        QTest::newRow("plus") << "+12" << false;
+        QTest::newRow("minus") << "-12" << false;
+        QTest::newRow("exponent") << "1E3" << false;
+        QTest::newRow("decimal point") << "12.0" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blanks only") << "   " << false;
+        QTest::newRow("past 32 bits") << "99999999999" << false;
+    }
+    void timeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(TimeTextValid(text.toStdString(), {10, std::int32_t(M)}), valid);
     }
 
     void move_data()
