@@ -114,20 +114,25 @@ bool ConvertToFormat1(Song& song, Prompter& prompter)
 
     SongSlot& target = song.Slots[1];
     target.assign(static_cast<std::size_t>(tracks), Track{});
+    // Every track is sized once; events are written through one cursor per entry.
+    std::array<TrackEvent*, 17> write{};
     for (int k = 0; k < tracks; ++k) {
         const int entry = entryOf[k];
-        std::vector<TrackEvent>& events = target[k].Events;
-        events.reserve(static_cast<std::size_t>(counts[entry]));
+        std::vector<TrackEvent>& events = target[static_cast<std::size_t>(k)].Events;
+        events.resize(static_cast<std::size_t>(counts[entry]));
+        write[entry] = events.data();
         if (entry != MetaEntry)
-            events.push_back(MetaEvent(0, AppendMeta(song, ChannelPrefixType, {static_cast<std::uint8_t>(entry)})));
+            *write[entry]++ = MetaEvent(0, AppendMeta(song, ChannelPrefixType, {static_cast<std::uint8_t>(entry)}));
     }
     for (const TrackEvent& event : source) {
         const int entry = SplitEntry(song, event);
         if (entry >= 0)
-            target[static_cast<std::size_t>(trackOf[entry] - 1)].Events.push_back(event);
+            *write[entry]++ = event;
     }
-    for (Track& track : target)
-        track.Events.push_back(MetaEvent(track.Events.back().Time, AppendMeta(song, EndOfTrackType, {})));
+    for (int k = 0; k < tracks; ++k) {
+        TrackEvent*& end = write[entryOf[k]];
+        *end = MetaEvent(end[-1].Time, AppendMeta(song, EndOfTrackType, {}));
+    }
 
     song.Format = 1;
     SongSlot().swap(song.Slots[0]);
@@ -136,51 +141,84 @@ bool ConvertToFormat1(Song& song, Prompter& prompter)
 
 namespace {
 
-// One source track in the merge: the time of its next event is the heap key,
-// ties going to the lower track number.
-struct MergeHead {
-    std::int32_t Time;
-    int Track;
-    int Next;
+// The merge's heap holds one key per source track that still has events: the
+// time of its next event above its track number, so that one integer comparison
+// orders by time and then by track number.
+using MergeKey = std::uint64_t;
+
+MergeKey KeyOf(std::int32_t time, std::size_t track)
+{
+    const auto biased = static_cast<std::uint32_t>(time) ^ 0x80000000u; // negative times sort first
+    return static_cast<MergeKey>(biased) << 32 | static_cast<std::uint32_t>(track);
+}
+
+std::size_t TrackOf(MergeKey key)
+{
+    return static_cast<std::size_t>(key & 0xFFFFFFFFu);
+}
+
+// A min-heap of keys. Replacing the smallest key walks the hole down to a leaf by
+// the smaller child (a comparison without a branch to mispredict) and then lets
+// the new key rise, which is short because a track's next event is usually late.
+class MergeHeap {
+public:
+    explicit MergeHeap(std::size_t capacity) { keys_.reserve(capacity); }
+
+    bool Empty() const { return keys_.empty(); }
+    MergeKey Top() const { return keys_.front(); }
+
+    void Push(MergeKey key)
+    {
+        keys_.push_back(key);
+        Rise(keys_.size() - 1, key);
+    }
+
+    void ReplaceTop(MergeKey key)
+    {
+        const std::size_t size = keys_.size();
+        // Most often the same track goes on (a chord, a run of one track's events).
+        if ((size < 2 || key < keys_[1]) && (size < 3 || key < keys_[2])) {
+            keys_[0] = key;
+            return;
+        }
+        std::size_t hole = 0;
+        std::size_t child = 1;
+        while (child + 1 < size) {
+            child += static_cast<std::size_t>(keys_[child + 1] < keys_[child]);
+            keys_[hole] = keys_[child];
+            hole = child;
+            child = 2 * hole + 1;
+        }
+        if (child < size) {
+            keys_[hole] = keys_[child];
+            hole = child;
+        }
+        Rise(hole, key);
+    }
+
+    void PopTop()
+    {
+        const MergeKey last = keys_.back();
+        keys_.pop_back();
+        if (!keys_.empty())
+            ReplaceTop(last);
+    }
+
+private:
+    void Rise(std::size_t i, MergeKey key)
+    {
+        while (i > 0) {
+            const std::size_t parent = (i - 1) / 2;
+            if (!(key < keys_[parent]))
+                break;
+            keys_[i] = keys_[parent];
+            i = parent;
+        }
+        keys_[i] = key;
+    }
+
+    std::vector<MergeKey> keys_;
 };
-
-bool Before(const MergeHead& a, const MergeHead& b)
-{
-    return a.Time < b.Time || (a.Time == b.Time && a.Track < b.Track);
-}
-
-// Restores the min-heap after the head at position 0 changed.
-void SiftDown(std::vector<MergeHead>& heap)
-{
-    const std::size_t size = heap.size();
-    std::size_t i = 0;
-    const MergeHead moving = heap[0];
-    for (;;) {
-        std::size_t child = 2 * i + 1;
-        if (child >= size)
-            break;
-        if (child + 1 < size && Before(heap[child + 1], heap[child]))
-            ++child;
-        if (!Before(heap[child], moving))
-            break;
-        heap[i] = heap[child];
-        i = child;
-    }
-    heap[i] = moving;
-}
-
-void SiftUp(std::vector<MergeHead>& heap, std::size_t i)
-{
-    const MergeHead moving = heap[i];
-    while (i > 0) {
-        const std::size_t parent = (i - 1) / 2;
-        if (!Before(moving, heap[parent]))
-            break;
-        heap[i] = heap[parent];
-        i = parent;
-    }
-    heap[i] = moving;
-}
 
 } // namespace
 
@@ -191,15 +229,13 @@ bool ConvertToFormat0(Song& song, Prompter& prompter)
     const SongSlot& source = song.Slots[1];
 
     std::int64_t total = 0;
-    std::vector<MergeHead> heap;
-    heap.reserve(source.size());
+    MergeHeap heap(source.size());
+    std::vector<std::size_t> next(source.size(), 0);
     for (std::size_t t = 0; t < source.size(); ++t) {
         const std::vector<TrackEvent>& events = source[t].Events;
         total += static_cast<std::int64_t>(events.size());
-        if (!events.empty()) {
-            heap.push_back({events.front().Time, static_cast<int>(t), 0});
-            SiftUp(heap, heap.size() - 1);
-        }
+        if (!events.empty())
+            heap.Push(KeyOf(events.front().Time, t));
     }
     if (total == 0) {
         Refuse(prompter, transformmsg::AllTracksEmpty);
@@ -216,10 +252,10 @@ bool ConvertToFormat0(Song& song, Prompter& prompter)
     std::int32_t previous = 0;
     bool lastLeftOut = false;
     std::int32_t lastTime = 0;
-    while (!heap.empty()) {
-        MergeHead& head = heap.front();
-        const std::vector<TrackEvent>& events = source[static_cast<std::size_t>(head.Track)].Events;
-        const TrackEvent& event = events[static_cast<std::size_t>(head.Next)];
+    while (!heap.Empty()) {
+        const std::size_t t = TrackOf(heap.Top());
+        const std::vector<TrackEvent>& events = source[t].Events;
+        const TrackEvent& event = events[next[t]];
         ++taken;
         bool leaveOut = false;
         if (event.IsMeta()) {
@@ -237,14 +273,10 @@ bool ConvertToFormat0(Song& song, Prompter& prompter)
         lastLeftOut = leaveOut;
         lastTime = event.Time;
 
-        if (++head.Next < static_cast<int>(events.size())) {
-            head.Time = events[static_cast<std::size_t>(head.Next)].Time;
-        } else {
-            heap.front() = heap.back();
-            heap.pop_back();
-        }
-        if (!heap.empty())
-            SiftDown(heap);
+        if (++next[t] < events.size())
+            heap.ReplaceTop(KeyOf(events[next[t]].Time, t));
+        else
+            heap.PopTop();
     }
 
     // A merge whose last event was left out still ends with an End Of Track, at

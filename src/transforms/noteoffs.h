@@ -17,5 +17,6 @@ bool ConfirmNoteOffConversion(Prompter& prompter, NoteOffDirection direction);
 
 // To Note Off*: kind 8 becomes kind 9 with velocity 0 (the velocities are lost).
 // To Note Off: kind 9 with velocity 0 becomes kind 8, velocity 0.
-// Returns the number of events converted.
+// Returns the number of events converted; the song counts as edited even when it
+// is 0.
 int ConvertNoteOffs(Song& song, NoteOffDirection direction);

@@ -40,12 +40,12 @@ double RoundHalfEven(double x);
 int FindRescaleFactor(const Song& song);
 
 // Why rescaling every time by next / TimeDivision would break the song (a time past
-// 2147483647, or a delta past MaxDeltaTime that was not past it before); nothing
-// when it is safe.
+// 2147483647, or a delta past MaxDeltaTime); nothing when it is safe.
 std::optional<std::string_view> RescaleRefusal(const Song& song, std::int32_t next);
 
 // Multiplies every event time of the current tracks by next / TimeDivision,
-// rounding halves to even. Requires CanRescale and no RescaleRefusal.
+// rounding halves to even; nothing where CanRescale forbids it. The caller checks
+// RescaleRefusal first.
 void RescaleTimes(Song& song, std::int32_t next);
 
 // The warning a chosen division of 0 ticks per beat (mentioning the lost timings

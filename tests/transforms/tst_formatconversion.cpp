@@ -249,6 +249,57 @@ private slots:
         }
     }
 
+    // The merge as the conversion describes it, a scan of every track per event,
+    // against the heap, on songs with many ties between and within tracks.
+    void mergeMatchesTheScan()
+    {
+        std::uint32_t seed = 99;
+        const auto random = [&seed](std::uint32_t range) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % range);
+        };
+        for (int round = 0; round < 200; ++round) {
+            const int tracks = 1 + random(40);
+            Song song = NotesSong(1, 96, {});
+            song.Slots[1].resize(static_cast<std::size_t>(tracks));
+            for (int t = 1; t <= tracks; ++t) {
+                int time = random(5);
+                const int events = random(30);
+                for (int e = 0; e < events; ++e) {
+                    time += random(3);
+                    song.TrackAt(t).Events.push_back(
+                        {time, static_cast<std::uint8_t>(t % 16), 9, static_cast<std::uint8_t>(e), 1});
+                }
+            }
+            std::vector<TrackEvent> expected;
+            std::vector<std::size_t> cursor(static_cast<std::size_t>(tracks), 0);
+            for (;;) {
+                int chosen = -1;
+                for (int t = 0; t < tracks; ++t) {
+                    const auto& events = song.Slots[1][static_cast<std::size_t>(t)].Events;
+                    if (cursor[static_cast<std::size_t>(t)] < events.size()
+                        && (chosen < 0
+                            || events[cursor[static_cast<std::size_t>(t)]].Time
+                                < song.Slots[1][static_cast<std::size_t>(chosen)]
+                                      .Events[cursor[static_cast<std::size_t>(chosen)]]
+                                      .Time))
+                        chosen = t;
+                }
+                if (chosen < 0)
+                    break;
+                expected.push_back(
+                    song.Slots[1][static_cast<std::size_t>(chosen)].Events[cursor[static_cast<std::size_t>(chosen)]++]);
+            }
+            FakePrompter prompter;
+            if (expected.empty()) {
+                QVERIFY(!ConvertToFormat0(song, prompter));
+                continue;
+            }
+            QVERIFY(ConvertToFormat0(song, prompter));
+            QVERIFY(song.TrackAt(1).Events == expected);
+        }
+    }
+
     void roundTrip()
     {
         Song song = SongOf(0, 96, {"00 FF 51 03 07 A1 20 00 92 3C 40 0A 90 3C 40 5A 82 3C 40 0A 80 3C 40 "

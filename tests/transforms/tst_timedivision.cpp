@@ -35,6 +35,8 @@ private slots:
         QTest::newRow("960 all at 0") << NotesSong(1, 960, {{0, 0, 0}}) << 960;
         QTest::newRow("496 misses the prime 31") << NotesSong(1, 496, {{0, 496, 992}}) << 16;
         QTest::newRow("a later track stops a factor") << NotesSong(1, 480, {{0, 480}, {0, 240, 360}}) << 120;
+        QTest::newRow("common divisor shrinking twice") << NotesSong(1, 480, {{0, 240, 160, 400}}) << 80;
+        QTest::newRow("odd factors only") << NotesSong(1, 441, {{147, 294, 0}}) << 147;
         QTest::newRow("an empty track") << NotesSong(1, 384, {{}, {0, 384}}) << 384;
         QTest::newRow("division 0") << NotesSong(1, 0, {{0}}) << 1;
         QTest::newRow("SMPTE") << NotesSong(1, SmpteDivision(25, 40), {{0}}) << 1;
@@ -49,6 +51,38 @@ private slots:
         QFETCH(Song, song);
         QFETCH(int, factor);
         QCOMPARE(FindRescaleFactor(song), factor);
+    }
+
+    // The search as the dialog describes it, one candidate factor per scan of
+    // every event, against the one-pass search.
+    void findRescaleFactorMatchesTheScan()
+    {
+        std::uint32_t seed = 12345;
+        const auto random = [&seed](std::uint32_t range) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % range);
+        };
+        for (int division = 1; division <= 3000; ++division) {
+            const int step = 1 + random(static_cast<std::uint32_t>(division));
+            Song song = NotesSong(1, division, {{}, {}});
+            for (int i = 0; i < 6; ++i)
+                song.TrackAt(1 + i % 2).Events.push_back({step * random(1000), 0, 9, 60, 64});
+            int factor = 1;
+            std::size_t i = 0;
+            while (i < RescalePrimes.size()) {
+                const int candidate = RescalePrimes[i] * factor;
+                if (candidate > division)
+                    break;
+                bool fits = division % candidate == 0;
+                for (const int time : Times(song))
+                    fits = fits && time % candidate == 0;
+                if (fits)
+                    factor = candidate;
+                else
+                    ++i;
+            }
+            QCOMPARE(FindRescaleFactor(song), factor);
+        }
     }
 
     void rescale_data()
