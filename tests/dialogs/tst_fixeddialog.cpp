@@ -21,17 +21,18 @@ struct DialogCase {
     int Height;
     const char* Caption;         // after preparing it as below
     const char* CancelCaption;   // empty: the dialog has only "O&k"
+    QRect Ok;                    // at 96 DPI
 };
 
 const DialogCase Cases[] = {
-    {"Form3", 245, 141, "Edit Event", "Canc&el"},
-    {"Form5", 429, 269, "Edit Lyrics Meta Event", "Can&cel"},
-    {"FormC", 253, 53, "Edit Sequence Number Meta Event", "Ca&ncel"},
-    {"Form6", 213, 177, "Edit Set Tempo Meta Event", "Ca&ncel"},
-    {"Form9", 409, 177, "Display SysEx Event data", ""},
-    {"FormA", 237, 101, "Edit Midi Port Meta Event", "Ca&ncel"},
-    {"FormB", 297, 201, "Edit Time Signature Meta Event", "Canc&el"},
-    {"Form7", 237, 106, "Edit Key Signature Meta Event", "Ca&ncel"},
+    {"Form3", 245, 141, "Edit Event", "Canc&el", {4, 104, 116, 33}},
+    {"Form5", 429, 269, "Edit Lyrics Meta Event", "Can&cel", {4, 228, 208, 37}},
+    {"FormC", 253, 53, "Edit Sequence Number Meta Event", "Ca&ncel", {88, 8, 77, 41}},
+    {"Form6", 213, 177, "Edit Set Tempo Meta Event", "Ca&ncel", {4, 108, 205, 29}},
+    {"Form9", 409, 177, "Display SysEx Event data", "", {4, 152, 401, 21}},
+    {"FormA", 237, 101, "Edit Midi Port Meta Event", "Ca&ncel", {4, 56, 112, 41}},
+    {"FormB", 297, 201, "Edit Time Signature Meta Event", "Canc&el", {196, 128, 97, 32}},
+    {"Form7", 237, 106, "Edit Key Signature Meta Event", "Ca&ncel", {152, 8, 81, 41}},
 };
 
 // Each dialog created and prepared with ordinary data, as its caller does before a showing.
@@ -93,10 +94,11 @@ private:
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("cancelCaption");
+        QTest::addColumn<QRect>("ok");
         for (const DialogCase& c : Cases) {
             if (withCancelOnly && !*c.CancelCaption)
                 continue;
-            QTest::newRow(c.Name) << c.Name << c.Width << c.Height << c.Caption << c.CancelCaption;
+            QTest::newRow(c.Name) << c.Name << c.Width << c.Height << c.Caption << c.CancelCaption << c.Ok;
         }
     }
 
@@ -109,6 +111,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(QString, caption);
         QFETCH(QString, cancelCaption);
+        QFETCH(QRect, ok);
         auto dialog = MakePrepared(name, m_prompter);
         QCOMPARE(dialog->objectName(), name);
         QCOMPARE(dialog->windowTitle(), caption);
@@ -116,6 +119,9 @@ private slots:
         const double scale = dialog->logicalDpiX() / 96.0;
         QCOMPARE(dialog->size(), QSize(qRound(width * scale), qRound(height * scale)));
         QCOMPARE(Button(*dialog, OkName(name))->text(), QString("O&k"));
+        const auto scaled = [scale](int pixels) { return qRound(pixels * scale); };
+        QCOMPARE(Button(*dialog, OkName(name))->geometry(),
+                 QRect(scaled(ok.x()), scaled(ok.y()), scaled(ok.width()), scaled(ok.height())));
         if (!cancelCaption.isEmpty())
             QCOMPARE(Button(*dialog, "Command1_1")->text(), cancelCaption);
         QVERIFY(dialog->Result().isEmpty());
