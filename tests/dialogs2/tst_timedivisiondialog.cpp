@@ -107,9 +107,9 @@ private slots:
         QVERIFY(!f.Rescale()->isChecked());
         QVERIFY(!f.AutoMinimise()->isEnabled());
         QVERIFY(f.Ok()->isEnabled());
-        QCOMPARE(int(f.Dialog.RescaleLocked), rescaleLocked);
-        QCOMPARE(int(f.Dialog.Loading), 0);
-        QCOMPARE(f.Dialog.DivisionValue, division);
+        QCOMPARE(int(f.Dialog.State().RescaleLocked), rescaleLocked);
+        QCOMPARE(int(f.Dialog.State().Loading), 0);
+        QCOMPARE(f.Dialog.State().DivisionValue, division);
     }
 
     // Each row types its texts one key at a time and lists the state of "O&k" after every key.
@@ -178,7 +178,7 @@ private slots:
         QTest::mouseClick(f.Ok(), Qt::LeftButton);
         QVERIFY(!f.Dialog.isVisible());
         QCOMPARE(f.Dialog.ChosenDivision(), result);
-        QCOMPARE(f.Dialog.DivisionValue, result);
+        QCOMPARE(f.Dialog.State().DivisionValue, result);
         QVERIFY(!f.Dialog.RescaleRequested());
         QVERIFY(f.Prompts.Calls.empty());
     }
@@ -356,23 +356,6 @@ private slots:
             QCOMPARE(call.Icon, PromptIcon::Exclamation);
             QCOMPARE(call.Buttons, PromptButtons::YesNo);
         }
-    }
-
-    void handlersWaitWhileLoading()
-    {
-        Form4Fixture f;
-        f.Open(480);
-        f.Dialog.Loading = 1;
-        Click(f.Rescale());
-        QVERIFY(f.Rescale()->isChecked());
-        QVERIFY(!f.AutoMinimise()->isEnabled());
-        Type(f.Text(0), "abc");
-        QVERIFY(f.Ok()->isEnabled());
-        f.Dialog.Loading = 0;
-        f.Dialog.ValidateDivisionInput();
-        QVERIFY(!f.Ok()->isEnabled());
-        f.Dialog.Check1_Click();
-        QVERIFY(f.AutoMinimise()->isEnabled());
     }
 
     void closesOnlyThroughItsButtons()

@@ -48,7 +48,7 @@ void ChangeTimeDialog::Form_Activate()
 
 void ChangeTimeDialog::Text1_Change()
 {
-    OkButton()->setEnabled(Time1.TimeValid(Bounds.Lower, Bounds.Upper));
+    OkButton()->setEnabled(Time1.TimeValid(Bounds));
 }
 
 void ChangeTimeDialog::showEvent(QShowEvent* event)

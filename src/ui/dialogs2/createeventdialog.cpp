@@ -133,7 +133,7 @@ void CreateEventDialog::Form_Activate()
 
 void CreateEventDialog::Text1_Change()
 {
-    DoSomething(Time1.TimeValid(0, UpperBound));
+    DoSomething(Time1.TimeValid(TimeBounds{0, UpperBound}));
 }
 
 void CreateEventDialog::showEvent(QShowEvent* event)

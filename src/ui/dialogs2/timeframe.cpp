@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-bool TimeFrame::TimeValid(std::int32_t lower, std::int32_t upper) const
+bool TimeFrame::TimeValid(TimeBounds bounds) const
 {
-    return ValidateNumber(Text1->text().toStdString(), upper, lower) == 0;
+    return TimeTextValid(Text1->text().toStdString(), bounds);
 }
 
 std::int32_t TimeFrame::Time() const

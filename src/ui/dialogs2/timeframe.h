@@ -21,8 +21,8 @@ struct TimeFrame {
     QLineEdit* Text1 = nullptr;
     std::array<QRadioButton*, 2> Option1{};
 
-    // ValidateNumber's verdict on the time text.
-    bool TimeValid(std::int32_t lower, std::int32_t upper) const;
+    // Whether the time text is a time within the bounds.
+    bool TimeValid(TimeBounds bounds) const;
     // The value of a valid time text.
     std::int32_t Time() const;
     Placement ChosenPlacement() const;
