@@ -148,6 +148,18 @@ private slots:
         }
     }
 
+    void typingInsideTheTextKeepsItsPlace()
+    {
+        Form4Fixture f;
+        f.Open(480);
+        f.Text(0)->setFocus();
+        QTest::keyClick(f.Text(0), Qt::Key_Home);
+        QTest::keyClicks(f.Text(0), "12");
+        QCOMPARE(f.Text(0)->text(), QString("12480"));
+        QCOMPARE(f.Text(0)->cursorPosition(), 2);
+        QVERIFY(f.Ok()->isEnabled());
+    }
+
     void okGivesTheNewDivision_data()
     {
         QTest::addColumn<int>("division");
