@@ -75,10 +75,12 @@ Song BigSong()
     return song;
 }
 
-double MedianMs(int runs, const std::function<void()>& step)
+double MedianMs(int runs, const std::function<void()>& step, const std::function<void()>& prepare = {})
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
         QElapsedTimer timer;
         timer.start();
         step();
@@ -151,15 +153,28 @@ int main(int argc, char** argv)
     auto* box = window.findChild<QCheckBox*>(QStringLiteral("Check1_6"));
     auto* none = window.findChild<QPushButton*>(QStringLiteral("Command6_0"));
     auto* all = window.findChild<QPushButton*>(QStringLiteral("Command6_1"));
-    const auto paint = [list] { list->viewport()->repaint(); };
+    // The view lays out its lines on the next pass of the event loop; grab() then
+    // runs the paint code whether or not the platform has exposed the window.
+    const auto paint = [list] {
+        QCoreApplication::processEvents();
+        list->viewport()->grab();
+    };
     paint();
     const long loaded = ResidentKiB();
 
-    const double track = MedianMs(runs, [&] {
-        combo->setCurrentIndex(1);
-        combo->setCurrentIndex(0);
+    const double idle = MedianMs(runs, [&] {
+        list->viewport()->update();
         paint();
     });
+    const double track = MedianMs(
+        runs, [&] {
+            combo->setCurrentIndex(0);
+            paint();
+        },
+        [&] {
+            combo->setCurrentIndex(1);
+            paint();
+        });
     const double filter = MedianMs(runs, [&] {
         box->click();
         paint();
@@ -169,15 +184,20 @@ int main(int argc, char** argv)
         paint();
         all->click();
         paint();
-    });
+    }) / 2;
     const int rows = list->model()->rowCount();
 
     std::printf("32767-event track, median of %d runs\n", runs);
     std::printf("  baseline: build every line once           %8.2f ms\n", baseline);
     std::printf("  baseline: build every line as a QString   %8.2f ms\n", baselineStrings);
-    std::printf("  track chosen (incl. a 2-event track)      %8.2f ms  (%.2fx)\n", track, track / baseline);
-    std::printf("  filter box clicked                        %8.2f ms  (%.2fx)\n", filter, filter / baseline);
-    std::printf("  \"&None\" then \"&All\" (two rebuilds)        %8.2f ms  (%.2fx)\n", noneAll, noneAll / baseline);
+    std::printf("  painting the list with nothing changed    %8.2f ms\n", idle);
+    std::printf("  rebuilds, with painting / without the painting above, as ratios to the first baseline\n");
+    const auto row = [&](const char* what, double ms) {
+        std::printf("  %-40s %8.2f ms  (%.2fx / %.2fx)\n", what, ms, ms / baseline, (ms - idle) / baseline);
+    };
+    row("track 1 chosen", track);
+    row("filter box clicked", filter);
+    row("\"&None\" or \"&All\" clicked", noneAll);
     std::printf("  lines listed %d; list memory %zu bytes per line (event numbers only)\n", rows,
                 sizeof(std::int32_t));
     std::printf("  resident memory: song loaded and listed +%ld KiB over the empty window (%.1f bytes per event, song included)\n",
