@@ -672,15 +672,33 @@ private slots:
         QCOMPARE(f.ListModel()->rowCount(), 0);
     }
 
+    void tabIsAColumnBreak()
+    {
+        WindowFixture f;
+        f.Start(f.Write(QStringLiteral("c.mid"), Song0(1, 96, {Body("00 90 3C 40 60 90 3C 40 83 60 90 3C 40")})));
+        auto* list = f.Find<QListView>(QStringLiteral("List1"));
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        const auto width = [&](int row) { return list->itemDelegate()->sizeHint(option, f.ListModel()->index(row, 0)).width(); };
+        QCOMPARE(f.Lines()[2], QStringLiteral("576\tChannel: 1; Note On: C-5; Velocity: 64"));
+        // Times of one, two and three digits: the descriptions start at one tab stop.
+        QCOMPARE(width(1), width(0));
+        QCOMPARE(width(2), width(0));
+    }
+
     void addEventFollowsTheTrackSize()
     {
         WindowFixture f;
+        const auto widgets = [&f] { return f.Find<QListView>(QStringLiteral("List1"))->findChildren<QWidget*>().size(); };
+        const qsizetype empty = widgets();
         ByteString body;
         for (int i = 0; i < MaxEvents - 1; ++i)
             body.insert(body.end(), {0x00, 0xC0, 0x01});
         body.insert(body.end(), EndOfTrack.begin(), EndOfTrack.end());
         f.Start(f.Write(QStringLiteral("full.mid"), Song0(1, 96, {body, Body("")})));
         QCOMPARE(LabelText(f, "Label8"), QStringLiteral("32767"));
+        QCOMPARE(f.ListModel()->rowCount(), 32767);
+        QCOMPARE(widgets(), empty); // no widget per line
         QVERIFY(!Enabled(f, "Command5"));
         f.Find<QComboBox>(QStringLiteral("Combo1"))->setCurrentIndex(1);
         QVERIFY(Enabled(f, "Command5"));
