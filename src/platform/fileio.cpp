@@ -35,7 +35,15 @@ bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString
         file.cancelWriting();
         return false;
     };
-    if (path.isEmpty() || QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly))
+    // Only a regular file is replaced: renaming over a device, a pipe or a socket
+    // would put a plain file in its place (as root even /dev/null).
+    const QFileInfo target(path);
+    if (path.isEmpty() || (target.exists() && !target.isFile())) {
+        if (errorText)
+            *errorText = QStringLiteral("Not a regular file: %1").arg(path);
+        return false;
+    }
+    if (!file.open(QIODevice::WriteOnly))
         return fail();
     const qint64 size = static_cast<qint64>(bytes.size());
     if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size)

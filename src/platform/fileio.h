@@ -12,7 +12,8 @@
 // no permission, a read error).
 std::optional<ByteString> ReadWholeFile(const QString& path);
 
-// Writes bytes to a temporary file beside path and renames it over path.
+// Writes bytes to a temporary file beside path and renames it over path. A path
+// that exists but is no regular file (a folder, a device, a pipe) is refused.
 // On failure path keeps its old contents; errorText (if given) receives the reason.
 bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString* errorText = nullptr);
 
