@@ -43,10 +43,13 @@ bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString
             *errorText = QStringLiteral("Not a regular file: %1").arg(path);
         return false;
     }
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a failing write (a full disk) is seen here: a buffered
+    // one fails only when commit() flushes, and commit() does not report that.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail();
     const qint64 size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size)
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()
+        || file.error() != QFileDevice::NoError)
         return fail();
     if (!file.commit()) {
         if (errorText)

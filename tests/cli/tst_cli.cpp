@@ -1,44 +1,9 @@
 // The batch commands, run as the real binary.
+#include "clirun.h"
 #include "smfbuilder.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-struct Result {
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
-
-Result Brontavel(const QStringList& arguments, const QString& program = BRONTAVEL_BIN_DIR "/brontavel")
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString Write(const QTemporaryDir& dir, const QString& name, const ByteString& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(ToQByteArray(bytes));
-    return path;
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestCli : public QObject {
     Q_OBJECT
@@ -109,7 +74,7 @@ private slots:
         // A copy of the binary without its tables beside it.
         QTemporaryDir bare;
         const QString program = bare.filePath("brontavel");
-        QVERIFY(QFile::copy(BRONTAVEL_BIN_DIR "/brontavel", program));
+        QVERIFY(QFile::copy(BrontavelBinary, program));
         QFile::setPermissions(program, QFile::ExeOwner | QFile::ReadOwner);
         const QString path = Write(dir, "t.mid", Song0(1, 96, {Hex("00 FF 2F 00")}));
         const Result list = Brontavel({"--list", path}, program);

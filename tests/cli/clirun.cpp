@@ -1,0 +1,39 @@
+#include "clirun.h"
+
+#include "smfbuilder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+Result Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        process.kill();
+    process.waitForFinished();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+Result Brontavel(const QStringList& arguments, const QString& program)
+{
+    return Run(program, arguments);
+}
+
+QString Write(const QTemporaryDir& dir, const QString& name, const ByteString& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(ToQByteArray(bytes));
+    return path;
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
