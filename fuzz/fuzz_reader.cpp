@@ -1,5 +1,8 @@
 // libFuzzer target: arbitrary bytes through the reader with both answer
-// policies, and every song that loads through the writer and back again.
+// policies, every song that loads through the event lines and through the
+// writer and back again.
+#include "eventline.h"
+#include "headertext.h"
 #include "reader.h"
 #include "songcheck.h"
 #include "writer.h"
@@ -61,6 +64,36 @@ void CheckRoundTrip(const Song& loaded, bool writerYes)
         Fail("saving the reloaded song gives other bytes");
 }
 
+const NameTables& Names()
+{
+    static const NameTables tables = [] {
+        NameTablesResult loaded = LoadNameTables(BRONTAVEL_SOURCE_DIR "/data");
+        if (!loaded.Tables) {
+            std::fprintf(stderr, "%s\n", loaded.Error.c_str());
+            std::abort();
+        }
+        return *loaded.Tables;
+    }();
+    return tables;
+}
+
+// Every text the listing makes of the song; only crashes and sanitizer reports count.
+void ListSong(const Song& song)
+{
+    std::string text = FormatLabelText(song.Format) + TracksLabelText(song.Format, song.TrackCount())
+        + TimeDivisionText(song.TimeDivision);
+    for (const bool flats : {false, true}) {
+        const LineStyle style{&Names(), flats};
+        for (const Track& track : song.Slots[song.Format])
+            for (const TrackEvent& event : track.Events) {
+                text.clear();
+                AppendEventLine(text, song, event, style);
+                if (text.empty())
+                    Fail("an empty event line");
+            }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -71,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<Song> song = ReadSong(file, prompter);
         if (!song)
             continue;
+        ListSong(*song);
         CheckRoundTrip(*song, true);
         CheckRoundTrip(*song, false);
     }
