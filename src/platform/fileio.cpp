@@ -14,7 +14,11 @@ std::optional<ByteString> ReadWholeFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.isSequential())
         return std::nullopt;
+    // A Standard MIDI File addresses its bytes with signed 32-bit positions, so a
+    // larger file cannot be read; refusing it also spares a huge allocation.
     const qint64 size = file.size();
+    if (size > MaxFileSize)
+        return std::nullopt;
     ByteString bytes(static_cast<std::size_t>(size));
     qint64 done = 0;
     while (done < size) {

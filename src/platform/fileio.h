@@ -8,8 +8,11 @@
 
 #include <optional>
 
+// The largest file ReadWholeFile reads.
+inline constexpr qint64 MaxFileSize = 0x7FFFFFFF;
+
 // The whole file, or nothing when it cannot be opened or read (missing, a folder,
-// no permission, a read error).
+// no permission, a read error, larger than MaxFileSize).
 std::optional<ByteString> ReadWholeFile(const QString& path);
 
 // Writes bytes to a temporary file beside path and renames it over path. A path

@@ -87,6 +87,19 @@ private slots:
         QVERIFY(!ReadWholeFile(dir.path()));
         QVERIFY(!ReadWholeFile(QString()));
     }
+
+    void refusesFilesBeyondTwoGigabytes()
+    {
+        // Sparse files: they take no room on the disk.
+        QFile file(dir.filePath("huge.mid"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("MThd") == 4);
+        QVERIFY(file.resize(MaxFileSize + 1));
+        file.close();
+        QVERIFY(!ReadWholeFile(file.fileName()));
+        QVERIFY(file.resize(4096));
+        QCOMPARE(ReadWholeFile(file.fileName())->size(), std::size_t(4096));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileIo)
