@@ -32,7 +32,7 @@ struct Outcome {
 };
 
 // Files not named here load without a single message.
-std::map<QString, Outcome> SpecialOutcomes()
+std::map<QString, Outcome> ListedOutcomes()
 {
     const QStringList general{S(smfmsg::GeneralReadError)};
     const QStringList notMidi{S(smfmsg::NotMidi)};
@@ -144,7 +144,7 @@ private slots:
     {
         const QStringList files = CorpusFiles();
         QVERIFY2(!files.isEmpty(), BRONTAVEL_CORPUS_DIR);
-        for (const auto& [name, outcome] : SpecialOutcomes())
+        for (const auto& [name, outcome] : ListedOutcomes())
             QVERIFY2(files.contains(name), qPrintable(name + " is listed but missing"));
     }
 
@@ -157,9 +157,9 @@ private slots:
     void outcomes()
     {
         QFETCH(QString, name);
-        const auto special = SpecialOutcomes();
-        const auto it = special.find(name);
-        const Outcome expected = it == special.end() ? Outcome{} : it->second;
+        const auto listed = ListedOutcomes();
+        const auto it = listed.find(name);
+        const Outcome expected = it == listed.end() ? Outcome{} : it->second;
         const ByteString file = Load(name);
         QVERIFY(!file.empty() || name == "test-empty-file.mid");
         QStringList no;
