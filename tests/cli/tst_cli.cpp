@@ -132,5 +132,14 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCli)
+int RunRobustnessTests(int argc, char** argv);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    TestCli cli;
+    int status = QTest::qExec(&cli, argc, argv);
+    status |= RunRobustnessTests(argc, argv);
+    return status;
+}
 #include "tst_cli.moc"

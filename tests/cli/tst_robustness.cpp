@@ -315,5 +315,9 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCliRobustness)
+int RunRobustnessTests(int argc, char** argv)
+{
+    TestCliRobustness robustness;
+    return QTest::qExec(&robustness, argc, argv);
+}
 #include "tst_robustness.moc"

@@ -29,5 +29,9 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFuzzCases)
+int RunFuzzCaseTests(int argc, char** argv)
+{
+    TestFuzzCases cases;
+    return QTest::qExec(&cases, argc, argv);
+}
 #include "tst_fuzzcases.moc"

@@ -295,5 +295,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRoundTrip)
+int RunFuzzCaseTests(int argc, char** argv);
+
+int main(int argc, char** argv)
+{
+    TestRoundTrip roundTrip;
+    int status = QTest::qExec(&roundTrip, argc, argv);
+    status |= RunFuzzCaseTests(argc, argv);
+    return status;
+}
 #include "tst_roundtrip.moc"

@@ -131,5 +131,9 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMessages)
+int RunMessageTests(int argc, char** argv)
+{
+    TestMessages messages;
+    return QTest::qExec(&messages, argc, argv);
+}
 #include "tst_messages.moc"

@@ -454,9 +454,11 @@ private slots:
     }
 };
 
+int RunMessageTests(int argc, char** argv);
+
 int main(int argc, char** argv)
 {
-    int status = 0;
+    int status = RunMessageTests(argc, argv);
     {
         TestReader reader;
         status |= QTest::qExec(&reader, argc, argv);
