@@ -38,6 +38,13 @@ Result BrontavelUnprivileged(const QStringList& arguments, const QString& progra
     return Run("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", program} + arguments);
 }
 
+// Whether nobody can run program on song at all (the binary or the test folder
+// may sit where only root reaches); always true for a normal user.
+bool UnprivilegedCanLoad(const QString& song, const QString& program = BrontavelBinary)
+{
+    return !IsRoot() || BrontavelUnprivileged({"--check", song}, program).Status == 0;
+}
+
 QStringList FilesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -99,6 +106,8 @@ private slots:
         QFETCH(unsigned, folderMode);
         QFETCH(unsigned, fileMode);
         const QString in = Write(dir, "closed.mid", Closed);
+        if (!UnprivilegedCanLoad(in))
+            QSKIP("cannot run the command as an unprivileged user");
         const QString folder = dir.filePath(QTest::currentDataTag());
         QVERIFY(QDir().mkpath(folder));
         const QString out = folder + "/old.mid";
@@ -108,8 +117,6 @@ private slots:
         const Result result = BrontavelUnprivileged({"--write", out, in});
         SetMode(folder, 0755);
         SetMode(out, 0644);
-        if (IsRoot() && result.Err.contains("setpriv"))
-            QSKIP("cannot run the command as an unprivileged user");
         QCOMPARE(result.Status, 1);
         QCOMPARE(result.Out, DiskError);
         QCOMPARE(Read(out), ToQByteArray(OldBytes));
@@ -213,11 +220,11 @@ ls -A "$m" > "$r/files.txt")sh";
         QCOMPARE(result.Out, GeneralError);
 
         const QString locked = Write(dir, "locked.mid", Closed);
+        if (!UnprivilegedCanLoad(locked))
+            QSKIP("cannot run the command as an unprivileged user");
         SetMode(locked, 0);
         result = BrontavelUnprivileged({"--check", locked});
         SetMode(locked, 0644);
-        if (IsRoot() && result.Err.contains("setpriv"))
-            QSKIP("cannot run the command as an unprivileged user");
         QCOMPARE(result.Status, 1);
         QCOMPARE(result.Out, GeneralError);
     }
@@ -298,9 +305,9 @@ ls -A "$m" > "$r/files.txt")sh";
         SetMode(installed.dir.path(), 0755);
         SetMode(installed.Table("InstrumentNames.txt"), 0);
         const QString song = Write(dir, "names.mid", Closed);
-        const Result result = BrontavelUnprivileged({"--list", song}, installed.program);
-        if (IsRoot() && result.Err.contains("setpriv"))
+        if (!UnprivilegedCanLoad(song, installed.program))
             QSKIP("cannot run the command as an unprivileged user");
+        const Result result = BrontavelUnprivileged({"--list", song}, installed.program);
         QCOMPARE(result.Status, 1);
         QCOMPARE(result.Out, QString());
         QCOMPARE(result.Err,
