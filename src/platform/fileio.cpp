@@ -14,7 +14,11 @@ std::optional<ByteString> ReadWholeFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.isSequential())
         return std::nullopt;
+    // A Standard MIDI File addresses its bytes with signed 32-bit positions, so a
+    // larger file cannot be read; refusing it also spares a huge allocation.
     const qint64 size = file.size();
+    if (size > MaxFileSize)
+        return std::nullopt;
     ByteString bytes(static_cast<std::size_t>(size));
     qint64 done = 0;
     while (done < size) {
@@ -35,12 +39,21 @@ bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString
         file.cancelWriting();
         return false;
     };
-    // Unbuffered, so that a failed write is seen here: QSaveFile does not look at
-    // an error of the final flush and would rename a short file into place.
-    if (path.isEmpty() || QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    // Only a regular file is replaced: renaming over a device, a pipe or a socket
+    // would put a plain file in its place (as root even /dev/null).
+    const QFileInfo target(path);
+    if (path.isEmpty() || (target.exists() && !target.isFile())) {
+        if (errorText)
+            *errorText = QStringLiteral("Not a regular file: %1").arg(path);
+        return false;
+    }
+    // Unbuffered, so that a failing write (a full disk) is seen here: a buffered
+    // one fails only when commit() flushes, and commit() does not report that.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail();
     const qint64 size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush())
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()
+        || file.error() != QFileDevice::NoError)
         return fail();
     if (!file.commit()) {
         if (errorText)

@@ -8,11 +8,15 @@
 
 #include <optional>
 
+// The largest file ReadWholeFile reads.
+inline constexpr qint64 MaxFileSize = 0x7FFFFFFF;
+
 // The whole file, or nothing when it cannot be opened or read (missing, a folder,
-// no permission, a read error).
+// no permission, a read error, larger than MaxFileSize).
 std::optional<ByteString> ReadWholeFile(const QString& path);
 
-// Writes bytes to a temporary file beside path and renames it over path.
+// Writes bytes to a temporary file beside path and renames it over path. A path
+// that exists but is no regular file (a folder, a device, a pipe) is refused.
 // On failure path keeps its old contents; errorText (if given) receives the reason.
 bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString* errorText = nullptr);
 

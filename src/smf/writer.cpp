@@ -41,6 +41,9 @@ bool AppendTrackData(ByteString& out, const Song& song, const Track& track)
             return false;
         AppendVarLen(out, static_cast<std::uint32_t>(delta));
         previous = event.Time;
+        // Nothing the reader would refuse: a status of one byte, data bytes below 128.
+        if (event.Channel > 15 || (event.Kind != 15 && (event.Data1 > 127 || event.Data2 > 127)))
+            return false;
         const int status = event.Kind * 16 + event.Channel;
         if (status != running)
             out.push_back(static_cast<std::uint8_t>(status));
@@ -108,6 +111,10 @@ ImageResult BuildImage(Song& song, Prompter& prompter)
         result.Image.reset();
         return result;
     };
+
+    // The header holds both numbers in two bytes each.
+    if (song.TimeDivision < 0 || song.TimeDivision > 0xFFFF || song.TrackCount() > 0xFFFF)
+        return fail();
 
     std::size_t estimate = 14;
     for (int t = 1; t <= song.TrackCount(); ++t)

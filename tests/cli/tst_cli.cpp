@@ -1,7 +1,8 @@
 // The batch commands, run as the real binary.
-#include "runbrontavel.h"
+#include "clirun.h"
 #include "smfbuilder.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestCli : public QObject {
@@ -73,7 +74,7 @@ private slots:
         // A copy of the binary without its tables beside it.
         QTemporaryDir bare;
         const QString program = bare.filePath("brontavel");
-        QVERIFY(QFile::copy(BRONTAVEL_BIN_DIR "/brontavel", program));
+        QVERIFY(QFile::copy(BrontavelBinary, program));
         QFile::setPermissions(program, QFile::ExeOwner | QFile::ReadOwner);
         const QString path = Write(dir, "t.mid", Song0(1, 96, {Hex("00 FF 2F 00")}));
         const Result list = Brontavel({"--list", path}, program);
@@ -131,5 +132,14 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCli)
+int RunRobustnessTests(int argc, char** argv);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    TestCli cli;
+    int status = QTest::qExec(&cli, argc, argv);
+    status |= RunRobustnessTests(argc, argv);
+    return status;
+}
 #include "tst_cli.moc"

@@ -1,6 +1,6 @@
 // The whole-song transforms of --write, run as the real binary: the bytes written,
 // the messages printed, refusals and usage errors that leave OUT unwritten.
-#include "runbrontavel.h"
+#include "clirun.h"
 #include "smfbuilder.h"
 
 #include <QFile>

@@ -398,6 +398,9 @@ private slots:
         QTest::newRow("delta past the largest") << 2;
         QTest::newRow("pool full when End Of Track is added") << 3;
         QTest::newRow("dangling data index") << 4;
+        QTest::newRow("time division beyond two bytes") << 5;
+        QTest::newRow("channel beyond 15") << 6;
+        QTest::newRow("data byte 128") << 7;
     }
     void processingErrors()
     {
@@ -417,6 +420,14 @@ private slots:
         }
         if (fault == 4)
             events = {{0, 15, 15, 0, 9}};
+        if (fault == 5) {
+            events = {{0, 0, 9, 60, 64}};
+            song.TimeDivision = 65536;
+        }
+        if (fault == 6)
+            events = {{0, 16, 9, 60, 64}};
+        if (fault == 7)
+            events = {{0, 0, 9, 60, 64}, {0, 0, 9, 60, 128}};
         FakePrompter prompter;
         prompter.DefaultYes = true;
         bool wrote = false;
@@ -443,9 +454,11 @@ private slots:
     }
 };
 
+int RunMessageTests(int argc, char** argv);
+
 int main(int argc, char** argv)
 {
-    int status = 0;
+    int status = RunMessageTests(argc, argv);
     {
         TestReader reader;
         status |= QTest::qExec(&reader, argc, argv);

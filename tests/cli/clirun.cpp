@@ -1,17 +1,25 @@
-#include "runbrontavel.h"
+#include "clirun.h"
 
 #include "smfbuilder.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
-Result Brontavel(const QStringList& arguments, const QString& program)
+Result Run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(60000);
+    if (!process.waitForFinished(60000))
+        process.kill();
+    process.waitForFinished();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+Result Brontavel(const QStringList& arguments, const QString& program)
+{
+    return Run(program, arguments);
 }
 
 QString Write(const QTemporaryDir& dir, const QString& name, const ByteString& bytes)

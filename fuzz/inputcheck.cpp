@@ -1,0 +1,100 @@
+#include "inputcheck.h"
+
+#include "eventline.h"
+#include "headertext.h"
+#include "reader.h"
+#include "songcheck.h"
+#include "writer.h"
+
+namespace {
+
+class PolicyPrompter final : public Prompter {
+public:
+    explicit PolicyPrompter(bool yes) : yes_(yes) {}
+    PromptAnswer Show(std::string_view, PromptIcon, PromptButtons buttons) override
+    {
+        if (buttons == PromptButtons::Ok)
+            return PromptAnswer::Ok;
+        if (buttons == PromptButtons::YesNo)
+            return yes_ ? PromptAnswer::Yes : PromptAnswer::No;
+        return PromptAnswer::Cancel;
+    }
+
+private:
+    bool yes_;
+};
+
+const NameTables* Names()
+{
+    static const NameTablesResult loaded = LoadNameTables(BRONTAVEL_SOURCE_DIR "/data");
+    return loaded.Tables ? &*loaded.Tables : nullptr;
+}
+
+// Every text the listing makes of the song.
+std::string ListSong(const Song& song)
+{
+    const NameTables* names = Names();
+    if (!names)
+        return "the name tables in " BRONTAVEL_SOURCE_DIR "/data cannot be read";
+    std::string text = FormatLabelText(song.Format) + TracksLabelText(song.Format, song.TrackCount())
+        + TimeDivisionText(song.TimeDivision);
+    for (const bool flats : {false, true}) {
+        const LineStyle style{names, flats};
+        for (const Track& track : song.Slots[song.Format])
+            for (const TrackEvent& event : track.Events) {
+                text.clear();
+                AppendEventLine(text, song, event, style);
+                if (text.empty())
+                    return "an empty event line";
+            }
+    }
+    return {};
+}
+
+std::string CheckRoundTrip(const Song& loaded, bool writerYes)
+{
+    Song saved = loaded;
+    PolicyPrompter writePrompter(writerYes);
+    const ImageResult first = BuildImage(saved, writePrompter);
+    // The only loaded songs the writer refuses are those with an empty track.
+    if (!first.Image)
+        return HasEmptyTrack(loaded) ? std::string() : "a loaded song without empty tracks could not be written";
+    if (HasEmptyTrack(loaded))
+        return "a song with an empty track was written";
+
+    PolicyPrompter reloadPrompter(true);
+    const std::optional<Song> reloaded = ReadSong(*first.Image, reloadPrompter);
+    if (!reloaded)
+        return "the written image does not load";
+    if (const std::string difference = SongDifference(*reloaded, saved); !difference.empty())
+        return "the reloaded song differs from the saved one: " + difference;
+    // Added End Of Track records sit at the end of the pool, so only then may it be ordered otherwise.
+    if (first.TracksGivenEndOfTrack.empty() && !(*reloaded == saved))
+        return "the reloaded song is not field for field the saved one";
+
+    Song again = *reloaded;
+    PolicyPrompter secondPrompter(writerYes);
+    const ImageResult second = BuildImage(again, secondPrompter);
+    if (!second.Image || *second.Image != *first.Image)
+        return "saving the reloaded song gives other bytes";
+    return {};
+}
+
+} // namespace
+
+std::string CheckInput(std::span<const std::uint8_t> file)
+{
+    for (const bool yes : {true, false}) {
+        PolicyPrompter prompter(yes);
+        const std::optional<Song> song = ReadSong(file, prompter);
+        if (!song)
+            continue;
+        const char* const policy = yes ? "read with Yes: " : "read with No: ";
+        if (std::string fault = ListSong(*song); !fault.empty())
+            return policy + fault;
+        for (const bool writerYes : {true, false})
+            if (std::string fault = CheckRoundTrip(*song, writerYes); !fault.empty())
+                return policy + std::string(writerYes ? "saved with Yes: " : "saved with No: ") + fault;
+    }
+    return {};
+}

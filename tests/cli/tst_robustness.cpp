@@ -1,0 +1,330 @@
+// The batch commands against what goes wrong around them: saves that cannot be
+// written, odd paths, and name tables that are missing or strange.
+#include "clirun.h"
+#include "smfbuilder.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString DiskError = "A disk error occurred while trying to save the Midi file.\n"
+                          "Make sure that the disk isn't full and that you have the permission to write to it.\n\n";
+const QString GeneralError = "An error occurred while trying to open this Midi file.\n"
+                             "Make sure that the disk is ready and that you have the permission to read from it.\n"
+                             "Also make sure that this is a valid Midi file.\n\n";
+const ByteString Closed = Song0(1, 96, {Hex("00 90 3C 40 60 80 3C 40 00 FF 2F 00")});
+const ByteString OldBytes = Hex("4F 4C 44 00 0D 0A FF");
+
+bool IsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+void SetMode(const QString& path, unsigned mode)
+{
+    ::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode));
+}
+
+// As root every permission is granted, so the command then runs as nobody.
+Result BrontavelUnprivileged(const QStringList& arguments, const QString& program = BrontavelBinary)
+{
+    if (!IsRoot())
+        return Brontavel(arguments, program);
+    return Run("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", program} + arguments);
+}
+
+// Whether nobody can run program on song at all (the binary or the test folder
+// may sit where only root reaches); always true for a normal user.
+bool UnprivilegedCanLoad(const QString& song, const QString& program = BrontavelBinary)
+{
+    return !IsRoot() || BrontavelUnprivileged({"--check", song}, program).Status == 0;
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// A folder holding a copy of the binary and of its four name tables.
+struct Installation {
+    QTemporaryDir dir;
+    QString program;
+
+    Installation()
+    {
+        program = dir.filePath("brontavel");
+        QFile::copy(BrontavelBinary, program);
+        for (const char* table : {"NoteNames.txt", "InstrumentNames.txt", "ControllerNames.txt", "KeyNames.txt"})
+            QFile::copy(QString(BRONTAVEL_SOURCE_DIR "/data/") + table, dir.filePath(table));
+    }
+    QString Table(const QString& name) const { return dir.filePath(name); }
+    void Replace(const QString& name, const QByteArray& bytes) const
+    {
+        QFile::remove(Table(name));
+        QFile file(Table(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+};
+
+QByteArray Lines(const QByteArray& line, int count, const QByteArray& end = "\r\n")
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += line + end;
+    return text;
+}
+
+} // namespace
+
+class TestCliRobustness : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase()
+    {
+        // Lets nobody reach the files when the tests run as root.
+        SetMode(dir.path(), 0755);
+    }
+
+    void saveFailuresKeepTheOldFile_data()
+    {
+        QTest::addColumn<unsigned>("folderMode");
+        QTest::addColumn<unsigned>("fileMode");
+        QTest::newRow("no permission on the file") << 0777u << 0444u;
+        QTest::newRow("no permission on the folder") << 0555u << 0666u;
+    }
+    void saveFailuresKeepTheOldFile()
+    {
+        QFETCH(unsigned, folderMode);
+        QFETCH(unsigned, fileMode);
+        const QString in = Write(dir, "closed.mid", Closed);
+        if (!UnprivilegedCanLoad(in))
+            QSKIP("cannot run the command as an unprivileged user");
+        const QString folder = dir.filePath(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder));
+        const QString out = folder + "/old.mid";
+        QVERIFY(ReplaceFile(out));
+        SetMode(out, fileMode);
+        SetMode(folder, folderMode);
+        const Result result = BrontavelUnprivileged({"--write", out, in});
+        SetMode(folder, 0755);
+        SetMode(out, 0644);
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Out, DiskError);
+        QCOMPARE(Read(out), ToQByteArray(OldBytes));
+        QCOMPARE(FilesIn(folder), QStringList{"old.mid"});
+    }
+
+    void saveToWhatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("a missing folder") << dir.filePath("missing/old.mid");
+        QTest::newRow("a folder") << dir.path();
+        QTest::newRow("an empty argument") << QString();
+        QTest::newRow("/dev/full") << QString("/dev/full");
+        QTest::newRow("/dev/null") << QString("/dev/null");
+    }
+    void saveToWhatIsNoFile()
+    {
+        QFETCH(QString, target);
+        const QString in = Write(dir, "closed.mid", Closed);
+        const QStringList before = FilesIn(dir.path());
+        const Result result = Brontavel({"--write", target, in});
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Out, DiskError);
+        QCOMPARE(FilesIn(dir.path()), before);
+        struct stat info {};
+        if (target.startsWith("/dev/"))
+            QVERIFY(::stat(qPrintable(target), &info) == 0 && S_ISCHR(info.st_mode));
+    }
+
+    // A tiny tmpfs in a mount namespace of its own, filled up before the save.
+    void saveToAFullDisk()
+    {
+        const QString mountPoint = dir.filePath("tiny");
+        const QString results = dir.filePath("full-disk");
+        QVERIFY(QDir().mkpath(mountPoint) && QDir().mkpath(results));
+        QVERIFY(ReplaceFile(results + "/old.mid"));
+        const QString in = Write(dir, "closed.mid", Closed);
+        const char* script = R"sh(m=$1 r=$2
+mount -t tmpfs -o size=64k tmpfs "$m" 2>/dev/null || exit 42
+cp "$r/old.mid" "$m/old.mid"
+head -c 1048576 /dev/zero > "$m/fill" 2>/dev/null
+[ "$(df --output=avail "$m" | tail -1 | tr -d ' ')" = 0 ] || exit 43
+"$3" --write "$m/old.mid" "$4" > "$r/out.txt"
+echo $? > "$r/status.txt"
+cp "$m/old.mid" "$r/after.mid"
+ls -A "$m" > "$r/files.txt")sh";
+        const Result run = Run("unshare", {"--mount", "--map-root-user", "sh", "-c", script, "sh", mountPoint, results,
+                                           BrontavelBinary, in});
+        if (run.Status == 42 || (run.Status != 0 && run.Err.contains("unshare")))
+            QSKIP("cannot mount a tmpfs here");
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(Read(results + "/status.txt"), QByteArray("1\n"));
+        QCOMPARE(QString::fromUtf8(Read(results + "/out.txt")), DiskError);
+        QCOMPARE(Read(results + "/after.mid"), ToQByteArray(OldBytes));
+        QCOMPARE(Read(results + "/files.txt"), QByteArray("fill\nold.mid\n"));
+    }
+
+    void oddInputPaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("spaces") << dir.filePath("a song  with spaces .mid") << true;
+        QTest::newRow("quotes, apostrophe, backslash") << dir.filePath("it's \"a\" \\ song;.mid") << true;
+        QTest::newRow("decomposed accents") << dir.filePath(QString::fromUtf8("e\xcc\x81te\xcc\x81.mid")) << true;
+        QTest::newRow("CJK and emoji") << dir.filePath(QString::fromUtf8("\xe6\x9b\xb2 \xf0\x9f\x8e\xb5.mid")) << true;
+        QTest::newRow("leading blank and dash") << dir.filePath(" -x.mid") << true;
+        QTest::newRow("a folder") << dir.path() << false;
+        QTest::newRow("/dev/zero") << QString("/dev/zero") << false;
+        QTest::newRow("/dev/null") << QString("/dev/null") << false;
+        QTest::newRow("an empty argument") << QString() << false;
+        QTest::newRow("a missing file") << dir.filePath("none.mid") << false;
+    }
+    void oddInputPaths()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, exists);
+        if (exists)
+            QVERIFY(!Write(dir, QFileInfo(path).fileName(), Closed).isEmpty());
+        const Result check = Brontavel({"--check", path});
+        QCOMPARE(check.Status, exists ? 0 : 1);
+        QCOMPARE(check.Out, exists ? QString() : GeneralError);
+        const Result list = Brontavel({"--list", path});
+        QCOMPARE(list.Status, exists ? 0 : 1);
+        QCOMPARE(list.Err, exists ? QString() : GeneralError);
+        if (!exists)
+            return;
+        // The same odd name as the target of a save.
+        const QString out = path + ".out.mid";
+        const Result write = Brontavel({"--write", out, path});
+        QCOMPARE(write.Status, 0);
+        QCOMPARE(Read(out), ToQByteArray(Closed));
+    }
+
+    void inputThatCannotBeReadWhole()
+    {
+        const QString fifo = dir.filePath("pipe.mid");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        // A pipe would block a whole-file read; it is refused at once.
+        Result result = Brontavel({"--check", fifo});
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Out, GeneralError);
+
+        const QString locked = Write(dir, "locked.mid", Closed);
+        if (!UnprivilegedCanLoad(locked))
+            QSKIP("cannot run the command as an unprivileged user");
+        SetMode(locked, 0);
+        result = BrontavelUnprivileged({"--check", locked});
+        SetMode(locked, 0644);
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Out, GeneralError);
+    }
+
+    // Qt decodes the command line as UTF-8, so a name in another encoding cannot
+    // be reached; the load then fails with the general message, in order.
+    void nameInAnotherEncoding()
+    {
+        // The file is removed again here: Qt could not name it to remove it.
+        const QString script = "f=\"$2/caf$(printf '\\351').mid\"; cp \"$1\" \"$f\" || exit 9; "
+                               "\"$3\" --check \"$f\"; s=$?; rm -f \"$f\"; exit $s";
+        const QString in = Write(dir, "closed.mid", Closed);
+        const Result result = Run("sh", {"-c", script, "sh", in, dir.path(), BrontavelBinary});
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Out, GeneralError);
+    }
+
+    void nameTables_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("contents"); // "<folder>" makes a folder of that name, "<none>" removes it
+        QTest::addColumn<QString>("error");       // after the quoted path; empty when --list works
+        QTest::addColumn<QByteArray>("line");     // an event line that must be listed
+        QTest::newRow("missing") << "ControllerNames.txt" << QByteArray("<none>") << "is missing or cannot be read."
+                                 << QByteArray();
+        QTest::newRow("a folder") << "KeyNames.txt" << QByteArray("<folder>") << "is missing or cannot be read."
+                                  << QByteArray();
+        QTest::newRow("empty") << "NoteNames.txt" << QByteArray() << "has 0 lines, but 24 are needed." << QByteArray();
+        QTest::newRow("short") << "KeyNames.txt" << Lines("C", 29) << "has 29 lines, but 30 are needed."
+                               << QByteArray();
+        QTest::newRow("CR only") << "NoteNames.txt" << Lines("C", 24, "\r") << "has 1 lines, but 24 are needed."
+                                 << QByteArray();
+        QTest::newRow("Latin-1 bytes") << "InstrumentNames.txt" << Lines("Pi\xe9no \xff", 128) << ""
+                                       << QByteArray("0\tChannel: 1; Instrument: 0 (Pi\xc3\xa9no \xc3\xbf)");
+        QTest::newRow("NUL bytes") << "ControllerNames.txt" << Lines(QByteArray("Mod\0Wheel", 9), 128) << ""
+                                   << QByteArray("0\tChannel: 1; Controller: 1 (Mod\0Wheel); Value: 64", 47);
+        QTest::newRow("LF only, no final break") << "KeyNames.txt" << Lines("K", 30, "\n").chopped(1) << ""
+                                                 << QByteArray("Values: 0, 1 (no accidentals: K minor)");
+    }
+    void nameTables()
+    {
+        QFETCH(QString, table);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, error);
+        QFETCH(QByteArray, line);
+        const Installation installed;
+        if (contents == "<none>") {
+            QFile::remove(installed.Table(table));
+        } else if (contents == "<folder>") {
+            QFile::remove(installed.Table(table));
+            QVERIFY(QDir().mkdir(installed.Table(table)));
+        } else {
+            installed.Replace(table, contents);
+        }
+        const QString song = Write(dir, "names.mid", Song0(1, 96, {Hex("00 C0 00 00 B0 01 40 00 FF 59 02 00 01 00 FF 2F 00")}));
+        QProcess process;
+        process.start(installed.program, {"--list", song});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        const QByteArray out = process.readAllStandardOutput();
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        if (error.isEmpty()) {
+            QCOMPARE(process.exitCode(), 0);
+            QCOMPARE(err, QString());
+            QVERIFY2(out.contains(line), out.constData());
+        } else {
+            QCOMPARE(process.exitCode(), 1);
+            QCOMPARE(out, QByteArray());
+            QCOMPARE(err, "The name table file \"" + installed.Table(table) + "\" " + error + "\n");
+        }
+        // --check and --write never need the tables.
+        QCOMPARE(Brontavel({"--check", song}, installed.program).Status, 0);
+    }
+
+    void unreadableNameTable()
+    {
+        const Installation installed;
+        SetMode(installed.dir.path(), 0755);
+        SetMode(installed.Table("InstrumentNames.txt"), 0);
+        const QString song = Write(dir, "names.mid", Closed);
+        if (!UnprivilegedCanLoad(song, installed.program))
+            QSKIP("cannot run the command as an unprivileged user");
+        const Result result = BrontavelUnprivileged({"--list", song}, installed.program);
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Out, QString());
+        QCOMPARE(result.Err,
+                 "The name table file \"" + installed.Table("InstrumentNames.txt") + "\" is missing or cannot be read.\n");
+    }
+
+private:
+    bool ReplaceFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(ToQByteArray(OldBytes)) == qint64(OldBytes.size());
+    }
+};
+
+int RunRobustnessTests(int argc, char** argv)
+{
+    TestCliRobustness robustness;
+    return QTest::qExec(&robustness, argc, argv);
+}
+#include "tst_robustness.moc"
