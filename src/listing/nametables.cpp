@@ -49,7 +49,7 @@ NameTablesResult ParseNameTables(const std::array<std::optional<std::string>, 4>
         lines[i] = SplitLines(*contents[i], LinesNeeded[i]);
         if (lines[i].size() < LinesNeeded[i]) {
             result.Error = "The name table file " + Quoted(path) + " has " + std::to_string(lines[i].size())
-                + " lines, but " + std::to_string(LinesNeeded[i]) + " are needed.";
+                + (lines[i].size() == 1 ? " line, but " : " lines, but ") + std::to_string(LinesNeeded[i]) + " are needed.";
             return result;
         }
     }

@@ -255,7 +255,7 @@ ls -A "$m" > "$r/files.txt")sh";
         QTest::newRow("empty") << "NoteNames.txt" << QByteArray() << "has 0 lines, but 24 are needed." << QByteArray();
         QTest::newRow("short") << "KeyNames.txt" << Lines("C", 29) << "has 29 lines, but 30 are needed."
                                << QByteArray();
-        QTest::newRow("CR only") << "NoteNames.txt" << Lines("C", 24, "\r") << "has 1 lines, but 24 are needed."
+        QTest::newRow("CR only") << "NoteNames.txt" << Lines("C", 24, "\r") << "has 1 line, but 24 are needed."
                                  << QByteArray();
         QTest::newRow("Latin-1 bytes") << "InstrumentNames.txt" << Lines("Pi\xe9no \xff", 128) << ""
                                        << QByteArray("0\tChannel: 1; Instrument: 0 (Pi\xc3\xa9no \xc3\xbf)");

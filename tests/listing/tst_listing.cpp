@@ -196,6 +196,7 @@ private slots:
         QTest::newRow("blanks stay") << QString(" C \n C \nC# \nDb\n").repeated(6) << "" << "C# -5";
         QTest::newRow("short file") << QString("C\nC\n") << "has 2 lines, but 24 are needed." << "";
         QTest::newRow("empty file") << QString() << "has 0 lines, but 24 are needed." << "";
+        QTest::newRow("one line") << QString("C") << "has 1 line, but 24 are needed." << "";
     }
     void nameTablesFromText()
     {
