@@ -24,7 +24,7 @@ INPUTS = [
     ("f1-4x1000", 1, 4, 1000, 50),
     ("f0-1x32000", 0, 1, 32000, 50),
     ("f1-16x8000", 1, 16, 8000, 50),
-    ("f1-64x32000", 1, 64, 32000, 200),
+    ("f1-32x16000", 1, 32, 16000, 100),
     ("f1-200x32000", 1, 200, 32000, 200),
 ]
 
@@ -144,7 +144,7 @@ def row(cells):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=5, help="runs per tool and input (median)")
-    parser.add_argument("--slow", type=float, default=20.0,
+    parser.add_argument("--slow", type=float, default=10.0,
                         help="a tool whose run takes longer than this many seconds stops after it")
     parser.add_argument("--timeout", type=float, default=60.0, help="seconds after which a run is stopped")
     parser.add_argument("--work", default=os.path.join(TOP, "build", "compare"), help="folder for inputs and tools")
@@ -174,6 +174,8 @@ def main():
     print(f"Machine: {machine()}")
     print(f"Median of {args.runs} runs per cell (one run where a run takes over {args.slow:g} s, marked 1×); "
           f"runs stopped after {args.timeout:g} s.")
+    print("Peak memory: the largest resident set of the process (for midicsv + csvmidi, of its larger stage). "
+          "× Brontavel: the tool's seconds over Brontavel's for the same work.")
     for note in notes:
         print(f"Note: {note}")
     print()
@@ -208,6 +210,10 @@ def main():
                     if a.read() != b.read():
                         print(f"Note: brontavel --write changed {name}")
             if measured is None:
+                if error == "timeout" and tool.work in mine:
+                    print(row([tool.work, tool.name, f"> {args.timeout:g} (stopped)", f"< {size / args.timeout / 1e6:.2f}",
+                               f"< {total / args.timeout / 1e6:.3f}", "", f"> {args.timeout / mine[tool.work][0]:.0f}"]))
+                    continue  # slower than Brontavel by construction
                 print(row([tool.work, tool.name, error, "", "", "", ""]))
                 if tool.kind == "peer":
                     results[(name, tool.work, tool.name)] = None
@@ -240,7 +246,7 @@ def main():
                     failures.append(f"{name}: --check is {ratio:.2f}× the bare decode loop")
             if "read" in mine:
                 records = tracks * (events - 1) // meta_every + tracks + 1
-                pool = records * 48  # a record and its small heap block
+                pool = records * 64  # a 32-byte record and the smallest heap block of its bytes
                 bound = 1.5 * (size + 8 * total + pool)
                 peak = mine["read"][1] * 1024
                 print(f"Largest input: --check peak {peak / 1e6:.1f} MB; bound 1.5 × (file + 8 B/event + pool) "
