@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -22,20 +23,37 @@ namespace {
 constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--help", "-h", "--help-all",
                                              "--version", "-v"};
 
-// Writes text whose bytes are Latin-1 characters as UTF-8.
-void PutLatin1(std::FILE* out, const std::string& text, std::string& scratch)
+// Turns the Latin-1 characters of text from `from` on into UTF-8, in place. Most
+// lines are plain ASCII, so the common case is one pass that only counts.
+void Latin1ToUtf8(std::string& text, std::size_t from)
 {
-    scratch.clear();
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
+    // Eight bytes at a time for the test whether there is anything to do.
+    std::uint64_t any = 0;
+    std::size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        any |= word;
+    }
+    for (; i < text.size(); ++i)
+        any |= static_cast<unsigned char>(text[i]);
+    if ((any & 0x8080808080808080u) == 0)
+        return;
+    std::size_t high = 0;
+    for (i = from; i < text.size(); ++i)
+        high += static_cast<unsigned char>(text[i]) >> 7;
+    std::size_t read = text.size();
+    text.resize(text.size() + high);
+    std::size_t write = text.size();
+    while (read > from) {
+        const auto b = static_cast<unsigned char>(text[--read]);
         if (b < 128) {
-            scratch += c;
+            text[--write] = static_cast<char>(b);
         } else {
-            scratch += static_cast<char>(0xC0 | (b >> 6));
-            scratch += static_cast<char>(0x80 | (b & 0x3F));
+            text[--write] = static_cast<char>(0x80 | (b & 0x3F));
+            text[--write] = static_cast<char>(0xC0 | (b >> 6));
         }
     }
-    std::fwrite(scratch.data(), 1, scratch.size(), out);
 }
 
 int UsageError(const QString& reason)
@@ -57,29 +75,35 @@ std::optional<Song> LoadFile(const QString& path, Prompter& prompter)
 
 int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrack)
 {
+    // Lines gather in one buffer that goes out in large writes: a call per line
+    // would cost more than building the line.
+    constexpr std::size_t Flush = std::size_t{1} << 16;
     std::FILE* out = stdout;
-    static char buffer[1 << 16];
-    std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
-    std::string line;
-    std::string scratch;
-    line = "Midi Format: " + FormatLabelText(song.Format) + "\n";
-    line += "Number of Tracks: " + TracksLabelText(song.Format, song.TrackCount()) + "\n";
-    line += "Time Division: " + TimeDivisionText(song.TimeDivision) + "\n";
-    std::fputs(line.c_str(), out);
+    std::string text;
+    text.reserve(Flush + 4096);
+    const auto put = [&]() {
+        std::fwrite(text.data(), 1, text.size(), out);
+        text.clear();
+    };
+    text = "Midi Format: " + FormatLabelText(song.Format) + "\n";
+    text += "Number of Tracks: " + TracksLabelText(song.Format, song.TrackCount()) + "\n";
+    text += "Time Division: " + TimeDivisionText(song.TimeDivision) + "\n";
     const LineStyle style{&names, flats};
     for (int t = 1; t <= song.TrackCount(); ++t) {
         if (onlyTrack != 0 && t != onlyTrack)
             continue;
-        line = TrackEntryText(t);
-        line += '\n';
-        std::fputs(line.c_str(), out);
+        text += TrackEntryText(t);
+        text += '\n';
         for (const TrackEvent& event : song.TrackAt(t).Events) {
-            line.clear();
-            AppendEventLine(line, song, event, style);
-            line += '\n';
-            PutLatin1(out, line, scratch);
+            const std::size_t start = text.size();
+            AppendEventLine(text, song, event, style);
+            text += '\n';
+            Latin1ToUtf8(text, start);
+            if (text.size() >= Flush)
+                put();
         }
     }
+    put();
     std::fflush(out);
     return std::ferror(out) ? 1 : 0;
 }

@@ -1,8 +1,7 @@
 #include "nametables.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -80,11 +79,16 @@ NameTablesResult LoadNameTables(const std::filesystem::path& folder)
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error))
             break;
-        std::ifstream file(path, std::ios::binary);
+        // Plain stdio: a stream would set up its locale machinery for four small files.
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
         if (!file)
             break;
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (file.bad())
+        std::string text;
+        char buffer[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+            text.append(buffer, got);
+        if (std::ferror(file.get()))
             break;
         contents[i] = std::move(text);
     }

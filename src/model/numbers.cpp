@@ -30,6 +30,13 @@ ByteString NumberToBytes(std::int64_t n, int size)
 
 void AppendNumber(std::string& out, std::int64_t n)
 {
+    // Event lines are mostly numbers below 100; they skip the general routine.
+    if (n >= 0 && n < 100) {
+        if (n >= 10)
+            out += static_cast<char>('0' + n / 10);
+        out += static_cast<char>('0' + n % 10);
+        return;
+    }
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
     out.append(buffer, result.ptr);

@@ -138,9 +138,12 @@ private:
         std::int64_t time = 0;
         std::size_t pos = pos_;
         while (static_cast<std::int64_t>(pos) < end) {
-            // Most delta times are one byte; the general routine handles the rest.
+            // Most delta times are one or two bytes; the general routine handles the rest.
             if (pos < size && bytes[pos] < 128) {
                 time += bytes[pos++];
+            } else if (size - pos >= 2 && bytes[pos + 1] < 128) {
+                time += (bytes[pos] & 127) << 7 | bytes[pos + 1];
+                pos += 2;
             } else {
                 const auto delta = ReadVarLen(file_, pos);
                 if (!delta)

@@ -39,7 +39,11 @@ bool AppendTrackData(ByteString& out, const Song& song, const Track& track)
         const std::int64_t delta = static_cast<std::int64_t>(event.Time) - previous;
         if (delta < 0 || delta > MaxDeltaTime)
             return false;
-        AppendVarLen(out, static_cast<std::uint32_t>(delta));
+        // Most delta times fit one byte.
+        if (delta < 128)
+            out.push_back(static_cast<std::uint8_t>(delta));
+        else
+            AppendVarLen(out, static_cast<std::uint32_t>(delta));
         previous = event.Time;
         // Nothing the reader would refuse: a status of one byte, data bytes below 128.
         if (event.Channel > 15 || (event.Kind != 15 && (event.Data1 > 127 || event.Data2 > 127)))

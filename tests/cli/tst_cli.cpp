@@ -59,6 +59,30 @@ private slots:
         QCOMPARE(Brontavel({"--list", "--track", "3", path}).Status, 2);
     }
 
+    void listLongTrackWhole()
+    {
+        // Far more output than one buffer holds, with two-byte characters on
+        // many lines, so some of them meet the point where the buffer goes out.
+        ByteString body;
+        QString expected = "Midi Format: 1\nNumber of Tracks: 1\nTime Division: Standard: 96 ticks per beat\nTrack 1\n";
+        for (int e = 0; e < 20000; ++e) {
+            if (e % 7 == 3) {
+                body.insert(body.end(), {0x00, 0xFF, 0x01, 0x02, 0xE9, 0x41});
+                expected += "0\tMeta Event: 1 (Text); Value: \u00e9A\n";
+            } else {
+                body.insert(body.end(), {0x00, 0x90, 0x3C, 0x40});
+                expected += "0\tChannel: 1; Note On: C-5; Velocity: 64\n";
+            }
+        }
+        body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+        expected += "0\tMeta Event: 47 (End of Track)\n";
+        const QString path = Write(dir, "long.mid", Song0(1, 96, {body}));
+        const Result result = Brontavel({"--list", path});
+        QCOMPARE(result.Status, 0);
+        QVERIFY(result.Out.toUtf8().size() > 4 * 65536);
+        QCOMPARE(result.Out, expected);
+    }
+
     void listMessagesGoToStandardError()
     {
         const QString path = Write(dir, "fmt0.mid", Song0(0, 96, {Hex("00 FF 2F 00"), Hex("00 FF 2F 00")}));

@@ -221,6 +221,28 @@ private slots:
         QVERIFY(song->Record(2).Data.empty());
     }
 
+    void deltaTimesOfEveryLength_data()
+    {
+        QTest::addColumn<QString>("delta");
+        QTest::addColumn<int>("time");
+        QTest::newRow("one byte") << "7F" << 127;
+        QTest::newRow("two bytes, smallest") << "81 00" << 128;
+        QTest::newRow("two bytes, largest") << "FF 7F" << 16383;
+        QTest::newRow("three bytes") << "81 80 00" << 16384;
+        QTest::newRow("four bytes") << "FF FF FF 7F" << 268435455;
+    }
+    void deltaTimesOfEveryLength()
+    {
+        QFETCH(QString, delta);
+        QFETCH(int, time);
+        std::optional<Song> song;
+        const QString body = delta + " 90 3C 40 00 FF 2F 00";
+        Run(Song0(1, 96, {Hex(body.toLatin1().constData())}), false, &song);
+        QVERIFY(song);
+        QCOMPARE(song->Event(1, 1).Time, time);
+        QCOMPARE(song->Event(1, 2).Time, time);
+    }
+
     void runningStatusAfterMetaRepeatsTheMetaStatus()
     {
         std::optional<Song> song;
