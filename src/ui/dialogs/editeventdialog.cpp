@@ -1,0 +1,62 @@
+#include "editeventdialog.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+
+EditEventDialog::EditEventDialog(QWidget* parent)
+    : FixedDialog(parent)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Edit Event"));
+    SetClientSize(245, 141);
+
+    std::vector<std::string> types(TypeListItems.begin(), TypeListItems.end());
+    QGroupBox* typeFrame = AddFrame(this, QStringLiteral("Type"), 4, 4, 237, 45);
+    m_lists[3] = AddList(typeFrame, QStringLiteral("Combo1_3"), types, 8, 16, 221, 21);
+    QGroupBox* channelFrame = AddFrame(this, QStringLiteral("Channel"), 4, 52, 81, 45);
+    m_lists[0] = AddList(channelFrame, QStringLiteral("Combo1_0"), {}, 8, 16, 65, 21);
+    QGroupBox* parameterFrame = AddFrame(this, QStringLiteral("Parameters"), 88, 52, 153, 45);
+    m_lists[1] = AddList(parameterFrame, QStringLiteral("Combo1_1"), {}, 8, 16, 65, 21);
+    m_lists[2] = AddList(parameterFrame, QStringLiteral("Combo1_2"), {}, 80, 16, 65, 21);
+    AddButtonPair(QStringLiteral("Canc&el"), QRect(4, 104, 116, 33), QRect(125, 104, 116, 33));
+
+    for (int i = 0; i < 4; ++i)
+        connect(m_lists[i], &QComboBox::currentIndexChanged, this, [this, i] { Combo1_Click(i); });
+    FillLists();
+}
+
+void EditEventDialog::FillLists()
+{
+    const auto channels = ChannelListItems();
+    const auto parameters = ParameterListItems();
+    FillList(m_lists[0], {channels.begin(), channels.end()});
+    FillList(m_lists[1], {parameters.begin(), parameters.end()});
+    FillList(m_lists[2], {parameters.begin(), parameters.end()});
+}
+
+void EditEventDialog::Prepare(const ChannelEventValues& values)
+{
+    m_lists[0]->setCurrentIndex(values.Channel);
+    m_lists[1]->setCurrentIndex(values.Data1);
+    m_lists[2]->setCurrentIndex(values.Data2);
+    m_lists[3]->setCurrentIndex(values.TypePosition);
+    // A type equal to the previous one sends no change, yet the rule must hold.
+    Combo1_Click(3);
+}
+
+ChannelEventValues EditEventDialog::Values() const
+{
+    ChannelEventValues values;
+    values.Channel = m_lists[0]->currentIndex();
+    values.Data1 = m_lists[1]->currentIndex();
+    values.Data2 = m_lists[2]->currentIndex();
+    values.TypePosition = m_lists[3]->currentIndex();
+    return values;
+}
+
+void EditEventDialog::Combo1_Click(int index)
+{
+    if (index != 3)
+        return;
+    m_lists[2]->setHidden(!SecondParameterShown(m_lists[3]->currentIndex()));
+}

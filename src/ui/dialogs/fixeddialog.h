@@ -1,0 +1,63 @@
+// The base of the editing dialogs: a window that closes only through its own
+// buttons (no close button, Escape and close requests ignored), laid out in
+// pixels at 96 DPI scaled to the screen, and reporting "1" or "" as its result.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+
+// Text the core built from bytes: one byte, one Latin-1 character.
+QString Latin1Text(std::string_view text);
+
+class FixedDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FixedDialog(QWidget* parent);
+
+    // "1" after "O&k", "" after the cancel button or before any use.
+    const QString& Result() const { return m_result; }
+    bool Accepted() const { return m_result == QStringLiteral("1"); }
+    void ClearResult() { m_result.clear(); }
+
+    // The cancel button of the button pair (index 1); does nothing without one.
+    void SetCancelEnabled(bool enabled);
+
+public slots:
+    // Escape and close requests end up here; only the buttons close the dialog.
+    void reject() override;
+
+protected:
+    int Scaled(int pixels) const;
+    void Place(QWidget* widget, int left, int top, int width, int height) const;
+    void SetClientSize(int width, int height);
+    QGroupBox* AddFrame(QWidget* parent, const QString& title, int left, int top, int width, int height);
+    // Pick-only list filled with items, placed as given.
+    QComboBox* AddList(QWidget* parent, const QString& name, const std::vector<std::string>& items, int left,
+                       int top, int width, int height);
+    static void FillList(QComboBox* list, const std::vector<std::string>& items);
+
+    // The control array Command1: "O&k" (Command1_0) and the cancel button (Command1_1).
+    void AddButtonPair(const QString& cancelCaption, const QRect& ok, const QRect& cancel);
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    // Index 0 accepts, any other cancels; a dialog may refuse to accept.
+    virtual void Command1_Click(int index);
+    // Sets the result and hides the dialog (ending a modal run).
+    void Finish(bool accepted);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString m_result;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};

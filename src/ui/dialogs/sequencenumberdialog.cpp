@@ -1,0 +1,37 @@
+#include "sequencenumberdialog.h"
+
+#include "metaedit.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+SequenceNumberDialog::SequenceNumberDialog(QWidget* parent)
+    : FixedDialog(parent)
+{
+    setObjectName(QStringLiteral("FormC"));
+    setWindowTitle(QStringLiteral("Edit Sequence Number Meta Event"));
+    SetClientSize(253, 53);
+    QGroupBox* frame = AddFrame(this, QStringLiteral("(0 .. 65535)"), 4, 4, 77, 45);
+    m_text = new QLineEdit(frame);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    Place(m_text, 8, 16, 61, 21);
+    AddButtonPair(QStringLiteral("Ca&ncel"), QRect(88, 8, 77, 41), QRect(172, 8, 77, 41));
+    connect(m_text, &QLineEdit::textChanged, this, &SequenceNumberDialog::Text1_Change);
+}
+
+void SequenceNumberDialog::Prepare(const ByteString& data)
+{
+    m_text->setText(Latin1Text(SequenceNumberText(data)));
+    Text1_Change();
+}
+
+std::optional<ByteString> SequenceNumberDialog::NewData() const
+{
+    return SequenceNumberData(m_text->text().toStdString());
+}
+
+void SequenceNumberDialog::Text1_Change()
+{
+    OkButton()->setEnabled(SequenceNumberTextValid(m_text->text().toStdString()));
+}
