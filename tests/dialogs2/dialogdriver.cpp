@@ -1,0 +1,23 @@
+#include "dialogdriver.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+void CheckDialogControl(const QWidget& dialog, const QString& title, const QSize& client96, const QString& name,
+                        const QString& caption, const QRect& geometry96)
+{
+    QCOMPARE(dialog.windowTitle(), title);
+    QCOMPARE(dialog.size(), Scaled(dialog, QRect(QPoint(0, 0), client96)).size());
+    auto* control = Find<QWidget>(dialog, name);
+    QCOMPARE(control->geometry(), Scaled(dialog, geometry96));
+    if (caption.isEmpty())
+        return;
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        QCOMPARE(button->text(), caption);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        QCOMPARE(label->text(), caption);
+    else if (auto* frame = qobject_cast<QGroupBox*>(control))
+        QCOMPARE(frame->title(), caption);
+    else
+        QFAIL("a caption for a control that has none");
+}

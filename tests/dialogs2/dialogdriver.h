@@ -1,0 +1,55 @@
+// Driving a dialog as a user would: finding its controls by name, typing into
+// text boxes key by key and clicking buttons with the mouse.
+#pragma once
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+#include <QtTest>
+
+#include <string>
+
+template <typename Control>
+Control* Find(const QWidget& dialog, const QString& name)
+{
+    auto* control = dialog.findChild<Control*>(name);
+    if (!control)
+        qFatal("no control %s", qPrintable(name));
+    return control;
+}
+
+// Replaces the whole text the way a user does: select all, then type (or delete).
+inline void Type(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(box, text);
+}
+
+// A click near the left edge, where check boxes and option buttons have their mark.
+inline void Click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+}
+
+inline QString ToQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// A rectangle given at 96 dots per inch, in the dialog's pixels.
+inline QRect Scaled(const QWidget& dialog, const QRect& at96)
+{
+    const double scale = dialog.logicalDpiX() / 96.0;
+    const auto px = [scale](int v) { return qRound(v * scale); };
+    return QRect(px(at96.left()), px(at96.top()), px(at96.width()), px(at96.height()));
+}
+
+// The dialog's title, client size and one control's place and caption (title of a
+// frame, text of a button or label; an empty caption is not compared).
+void CheckDialogControl(const QWidget& dialog, const QString& title, const QSize& client96, const QString& name,
+                        const QString& caption, const QRect& geometry96);
