@@ -61,7 +61,7 @@ FileChooser::FileChooser(Prompter& prompter, QWidget* parent) : ButtonOnlyDialog
 
     connect(drive1_, &QComboBox::activated, this, &FileChooser::Drive1_Change);
     connect(dir1_, &QListWidget::itemActivated, this, &FileChooser::Dir1_Change);
-    connect(file1_, &QListWidget::itemActivated, this, &FileChooser::Command1_Click);
+    connect(file1_, &QListWidget::itemDoubleClicked, this, &FileChooser::Command1_Click);
     connect(command1_, &QPushButton::clicked, this, &FileChooser::Command1_Click);
     connect(command2_, &QPushButton::clicked, this, &FileChooser::Command2_Click);
     connect(command3_, &QPushButton::clicked, this, &FileChooser::Command3_Click);

@@ -70,6 +70,12 @@ void RightClickable(QWidget* widget, const QString& tip, QObject* filter)
 void MainWindow::BuildControls()
 {
     setObjectName(QStringLiteral("Form1"));
+    // The designed sizes were drawn for an 8-point face; a condensed one keeps
+    // "Note Off*" inside its 57 pixels where the system has it.
+    QFont face = font();
+    face.setPointSizeF(8);
+    face.setStretch(QFont::SemiCondensed);
+    setFont(face);
     Controls& c = ui_;
 
     c.Frame1 = Frame(this, "Frame1", "Header information");
@@ -212,9 +218,14 @@ void MainWindow::PlaceControls()
     place(c.Label8, {136, 44, 111, 21});
     place(c.Command5, {252, 44, 65, 21});
 
+    // Captions wider than their designed box (the face here may be wider than
+    // the one the sizes were drawn for) get the room they need: the option
+    // buttons within their frame, the filter boxes from the event list.
+    const auto designed = [scale](int pixels) { return static_cast<int>(std::ceil(pixels / scale)); };
+    const int option = std::min(29, std::max(25, designed(c.Option1[0]->sizeHint().width())));
     place(c.Frame3, {324, 12, 73, 53});
-    place(c.Option1[0], {8, 20, 25, 25});
-    place(c.Option1[1], {40, 20, 25, 25});
+    place(c.Option1[0], {8, 20, option, 25});
+    place(c.Option1[1], {std::max(40, 12 + option), 20, option, 25});
 
     place(c.Frame5, {404, 12, 213, 53});
     place(c.Command9[0], {8, 20, 35, 25});
@@ -223,14 +234,18 @@ void MainWindow::PlaceControls()
     place(c.Command11, {129, 20, 35, 25});
     place(c.Command12, {168, 20, 35, 25});
 
-    place(c.List1, {8, 72, 529 + dx, 368 + dy});
+    int filter = 57;
+    for (const QCheckBox* box : c.Check1)
+        filter = std::max(filter, designed(box->sizeHint().width()));
+    const int grow = filter - 57;
+    place(c.List1, {8, 72, 529 + dx - grow, 368 + dy});
 
-    place(c.Frame4, {544 + dx, 67, 73, 373});
+    place(c.Frame4, {544 + dx - grow, 67, 73 + grow, 373});
     for (int i = 0; i < FilterCount; ++i)
-        place(c.Check1[static_cast<std::size_t>(i)], {8, 20 + 28 * i, 57, 25});
-    place(c.Line1, {8, 303, 56, 2});
-    place(c.Command6[1], {8, 312, 57, 25});
-    place(c.Command6[0], {8, 340, 57, 25});
+        place(c.Check1[static_cast<std::size_t>(i)], {8, 20 + 28 * i, filter, 25});
+    place(c.Line1, {8, 303, filter - 1, 2});
+    place(c.Command6[1], {8, 312, filter, 25});
+    place(c.Command6[0], {8, 340, filter, 25});
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

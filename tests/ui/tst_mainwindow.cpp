@@ -168,15 +168,23 @@ private slots:
         const auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
         QCOMPARE(f.Window->size(), QSize(px(633), px(561)));
         auto* list = f.Find<QWidget>(QStringLiteral("List1"));
-        QCOMPARE(list->geometry(), QRect(px(8), px(72), px(529), px(368)));
-        QCOMPARE(f.Find<QWidget>(QStringLiteral("Command8"))->geometry(), QRect(px(436), px(57), px(93), px(45)));
-        QCOMPARE(f.Find<QWidget>(QStringLiteral("Check1_9"))->geometry(), QRect(px(8), px(272), px(57), px(25)));
         auto* filters = f.Find<QWidget>(QStringLiteral("Frame4"));
-        f.Window->show();
-        const int filterRight = f.Window->width() - filters->mapTo(f.Window.get(), QPoint(0, 0)).x();
+        // The filter frame may take width from the list when its captions need it.
+        const auto listAndFilters = [&] { return QRect(list->x(), list->y(), filters->geometry().right() - list->x(), list->height()); };
+        QCOMPARE(listAndFilters(), QRect(px(8), px(72), px(544 + 73) - px(8) - 1, px(368)));
+        QVERIFY(std::abs(filters->x() - list->geometry().right() - px(7)) <= 2);
+        QCOMPARE(f.Find<QWidget>(QStringLiteral("Command8"))->geometry(), QRect(px(436), px(57), px(93), px(45)));
+        QCOMPARE(f.Find<QWidget>(QStringLiteral("Check1_9"))->pos(), QPoint(px(8), px(272)));
+        for (int i = 0; i < FilterCount; ++i) {
+            auto* box = f.Find<QWidget>(QStringLiteral("Check1_%1").arg(i));
+            QVERIFY(box->width() >= box->sizeHint().width());
+        }
 
+        f.Window->show();
+        const QSize listBefore = list->size();
+        const int filterRight = f.Window->width() - filters->mapTo(f.Window.get(), QPoint(0, 0)).x();
         f.Window->resize(f.Window->width() + px(200), f.Window->height() + px(100));
-        QCOMPARE(list->size(), QSize(px(729), px(468)));
+        QCOMPARE(list->size(), listBefore + QSize(px(200), px(100)));
         QCOMPARE(f.Window->width() - filters->mapTo(f.Window.get(), QPoint(0, 0)).x(), filterRight);
         QCOMPARE(f.Find<QWidget>(QStringLiteral("Command8"))->geometry(), QRect(px(436), px(57), px(93), px(45)));
         f.Window->resize(10, 10);
@@ -664,15 +672,33 @@ private slots:
         QCOMPARE(f.ListModel()->rowCount(), 0);
     }
 
+    void tabIsAColumnBreak()
+    {
+        WindowFixture f;
+        f.Start(f.Write(QStringLiteral("c.mid"), Song0(1, 96, {Body("00 90 3C 40 60 90 3C 40 83 60 90 3C 40")})));
+        auto* list = f.Find<QListView>(QStringLiteral("List1"));
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        const auto width = [&](int row) { return list->itemDelegate()->sizeHint(option, f.ListModel()->index(row, 0)).width(); };
+        QCOMPARE(f.Lines()[2], QStringLiteral("576\tChannel: 1; Note On: C-5; Velocity: 64"));
+        // Times of one, two and three digits: the descriptions start at one tab stop.
+        QCOMPARE(width(1), width(0));
+        QCOMPARE(width(2), width(0));
+    }
+
     void addEventFollowsTheTrackSize()
     {
         WindowFixture f;
+        const auto widgets = [&f] { return f.Find<QListView>(QStringLiteral("List1"))->findChildren<QWidget*>().size(); };
+        const qsizetype empty = widgets();
         ByteString body;
         for (int i = 0; i < MaxEvents - 1; ++i)
             body.insert(body.end(), {0x00, 0xC0, 0x01});
         body.insert(body.end(), EndOfTrack.begin(), EndOfTrack.end());
         f.Start(f.Write(QStringLiteral("full.mid"), Song0(1, 96, {body, Body("")})));
         QCOMPARE(LabelText(f, "Label8"), QStringLiteral("32767"));
+        QCOMPARE(f.ListModel()->rowCount(), 32767);
+        QCOMPARE(widgets(), empty); // no widget per line
         QVERIFY(!Enabled(f, "Command5"));
         f.Find<QComboBox>(QStringLiteral("Combo1"))->setCurrentIndex(1);
         QVERIFY(Enabled(f, "Command5"));
