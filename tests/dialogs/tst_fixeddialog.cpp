@@ -11,6 +11,9 @@
 #include "texteventdialog.h"
 #include "timesignaturedialog.h"
 
+#include <QGroupBox>
+#include <QLabel>
+
 #include <memory>
 
 namespace {
@@ -125,6 +128,32 @@ private slots:
         if (!cancelCaption.isEmpty())
             QCOMPARE(Button(*dialog, "Command1_1")->text(), cancelCaption);
         QVERIFY(dialog->Result().isEmpty());
+    }
+
+    // Wider platform fonts get smaller in labels and frame titles instead of being cut off.
+    void textsFitTheirPlaces_data() { addDialogRows(false); }
+    void textsFitTheirPlaces()
+    {
+        QFETCH(QString, name);
+        auto dialog = MakePrepared(name, m_prompter);
+        dialog->show();
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            const QFontMetrics metrics(label->font());
+            const QRect room = label->contentsRect();
+            if (label->wordWrap())
+                QVERIFY2(metrics.boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, label->text())
+                                 .height() <= room.height(),
+                         qPrintable(label->text()));
+            else
+                QVERIFY2(metrics.horizontalAdvance(label->text()) <= room.width(), qPrintable(label->text()));
+        }
+        for (const QGroupBox* frame : dialog->findChildren<QGroupBox*>()) {
+            QVERIFY2(QFontMetrics(frame->font()).horizontalAdvance(frame->title()) < frame->width(),
+                     qPrintable(frame->title()));
+            for (const QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!qobject_cast<const QLabel*>(control))
+                    QCOMPARE(control->font(), dialog->font());
+        }
     }
 
     void escapeAndCloseLeaveItOpen_data() { addDialogRows(false); }

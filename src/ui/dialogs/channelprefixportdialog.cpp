@@ -1,3 +1,4 @@
+// The Channel Prefix/Port dialog: two lists in one place, one shown per meta type.
 #include "channelprefixportdialog.h"
 
 #include "metaedit.h"

@@ -1,3 +1,4 @@
+// The Data Viewer: hex text in a read-only box, the raw bytes kept beside it.
 #include "dataviewer.h"
 
 #include "eventedit.h"

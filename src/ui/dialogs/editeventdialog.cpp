@@ -1,3 +1,4 @@
+// The Edit Event dialog's lists, laid out as one row of type and one of channel and parameters.
 #include "editeventdialog.h"
 
 #include <QComboBox>

@@ -4,10 +4,38 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QStringList>
+
+namespace {
+
+constexpr int SmallestPixelSize = 7;
+
+bool TextFits(const QFont& font, const QString& text, const QSize& room, bool wrap)
+{
+    const QFontMetrics metrics(font);
+    if (!wrap)
+        return metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
+    const QRect unbounded(0, 0, room.width(), 1 << 20);
+    return metrics.boundingRect(unbounded, Qt::TextWordWrap, text).height() <= room.height();
+}
+
+// font, made smaller step by step until text fits room (or it gets unreadably small).
+QFont FittedFont(QFont font, const QString& text, const QSize& room, bool wrap)
+{
+    int size = QFontInfo(font).pixelSize();
+    while (size > SmallestPixelSize && !TextFits(font, text, room, wrap))
+        font.setPixelSize(--size);
+    return font;
+}
+
+}  // namespace
 
 QString Latin1Text(std::string_view text)
 {
@@ -19,6 +47,11 @@ FixedDialog::FixedDialog(QWidget* parent)
 {
     setModal(true);
     setSizeGripEnabled(false);
+    // The layouts are pixel-exact for an 8-point font; the platform's usual
+    // default font would clip frame titles and labels.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
 }
 
 void FixedDialog::SetCancelEnabled(bool enabled)
@@ -93,6 +126,29 @@ void FixedDialog::Finish(bool accepted)
 {
     m_result = accepted ? QStringLiteral("1") : QString();
     done(accepted ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void FixedDialog::FitTexts()
+{
+    for (QLabel* label : findChildren<QLabel*>()) {
+        label->setFont(font());
+        label->setFont(FittedFont(font(), label->text(), label->contentsRect().size(), label->wordWrap()));
+    }
+    // A frame's font reaches its controls, which keep the dialog's font.
+    const int titleMargin = 2 * Scaled(4);
+    for (QGroupBox* frame : findChildren<QGroupBox*>()) {
+        const QSize room(frame->width() - titleMargin, frame->height());
+        frame->setFont(FittedFont(font(), frame->title(), room, false));
+        for (QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<QLabel*>(control))
+                control->setFont(font());
+    }
+}
+
+void FixedDialog::showEvent(QShowEvent* event)
+{
+    FitTexts();
+    QDialog::showEvent(event);
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent* event)

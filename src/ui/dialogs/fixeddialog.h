@@ -53,6 +53,11 @@ protected:
     // Sets the result and hides the dialog (ending a modal run).
     void Finish(bool accepted);
 
+    // Shrinks the font of each label and frame title that its place cannot hold,
+    // so a font wider than the layout's is not clipped.
+    void FitTexts();
+
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -1,3 +1,4 @@
+// The Key Signature dialog: the signed accidentals count kept as a list position.
 #include "keysignaturedialog.h"
 
 #include "metaedit.h"

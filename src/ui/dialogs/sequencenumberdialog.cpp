@@ -1,3 +1,4 @@
+// The Sequence Number dialog: "O&k" is usable only while the typed number is.
 #include "sequencenumberdialog.h"
 
 #include "metaedit.h"

@@ -1,3 +1,4 @@
+// The Set Tempo dialog: the label follows every change of the text.
 #include "settempodialog.h"
 
 #include "metaedit.h"

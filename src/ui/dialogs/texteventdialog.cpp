@@ -1,3 +1,4 @@
+// The Text Event dialog: a plain text box whose characters map one to one onto the data bytes.
 #include "texteventdialog.h"
 
 #include "editmessages.h"

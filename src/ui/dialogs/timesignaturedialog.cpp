@@ -1,3 +1,4 @@
+// The Time Signature dialog: four label and list rows filled once.
 #include "timesignaturedialog.h"
 
 #include "metaedit.h"
