@@ -3,13 +3,22 @@
 #include <QGroupBox>
 #include <QLabel>
 
-void CheckDialogControl(const QWidget& dialog, const QString& title, const QSize& client96, const QString& name,
-                        const QString& caption, const QRect& geometry96)
+void AddControlColumns()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry");
+}
+
+void CheckControlRow(const QWidget& dialog, const QString& title, const QSize& client96)
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
     QCOMPARE(dialog.windowTitle(), title);
     QCOMPARE(dialog.size(), Scaled(dialog, QRect(QPoint(0, 0), client96)).size());
     auto* control = Find<QWidget>(dialog, name);
-    QCOMPARE(control->geometry(), Scaled(dialog, geometry96));
+    QCOMPARE(control->geometry(), Scaled(dialog, geometry));
     if (caption.isEmpty())
         return;
     if (auto* button = qobject_cast<QAbstractButton*>(control))

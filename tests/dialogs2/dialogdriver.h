@@ -49,7 +49,8 @@ inline QRect Scaled(const QWidget& dialog, const QRect& at96)
     return QRect(px(at96.left()), px(at96.top()), px(at96.width()), px(at96.height()));
 }
 
-// The dialog's title, client size and one control's place and caption (title of a
-// frame, text of a button or label; an empty caption is not compared).
-void CheckDialogControl(const QWidget& dialog, const QString& title, const QSize& client96, const QString& name,
-                        const QString& caption, const QRect& geometry96);
+// The columns of a table of controls: name, caption (title of a frame, text of a
+// button or label; empty: not compared) and geometry at 96 dots per inch.
+void AddControlColumns();
+// The dialog's title and client size, and the current row's control.
+void CheckControlRow(const QWidget& dialog, const QString& title, const QSize& client96);

@@ -29,9 +29,7 @@ class TestNoteOffConverterDialog : public QObject {
 private slots:
     void captionsAndLayout_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QRect>("geometry");
+        AddControlColumns();
         QTest::newRow("to Note Off*") << "Command1_0" << "Note Off to Note Off&*" << QRect(4, 4, 153, 33);
         QTest::newRow("to Note Off") << "Command1_1" << "Note Off* t&o Note Off" << QRect(4, 44, 153, 33);
         QTest::newRow("cancel") << "Command1_2" << "&Cancel" << QRect(4, 84, 153, 33);
@@ -43,13 +41,10 @@ private slots:
     }
     void captionsAndLayout()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, caption);
-        QFETCH(QRect, geometry);
         FakePrompter prompts;
         NoteOffConverterDialog dialog(prompts);
         QCOMPARE(dialog.objectName(), QString("Form8"));
-        CheckDialogControl(dialog, "Note Off Converter", QSize(161, 213), name, caption, geometry);
+        CheckControlRow(dialog, "Note Off Converter", QSize(161, 213));
     }
 
     void buttonsCloseWithTheirIndex_data()

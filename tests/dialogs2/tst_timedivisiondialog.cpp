@@ -52,9 +52,7 @@ class TestTimeDivisionDialog : public QObject {
 private slots:
     void captionsAndLayout_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QRect>("geometry");
+        AddControlColumns();
         QTest::newRow("standard") << "Option1_0" << "&Standard Mode" << QRect(4, 4, 145, 105);
         QTest::newRow("smpte") << "Option1_1" << "SMPTE Mo&de" << QRect(4, 116, 145, 105);
         QTest::newRow("ticks per beat label") << "Label1_0" << "Ticks per beat (0 .. 32767)" << QRect(156, 4, 145, 21);
@@ -70,13 +68,10 @@ private slots:
     }
     void captionsAndLayout()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, caption);
-        QFETCH(QRect, geometry);
         FakePrompter prompts;
         TimeDivisionDialog dialog(prompts);
         QCOMPARE(dialog.objectName(), QString("Form4"));
-        CheckDialogControl(dialog, "Edit Time Division", QSize(305, 265), name, caption, geometry);
+        CheckControlRow(dialog, "Edit Time Division", QSize(305, 265));
     }
 
     void openingFillsControls_data()
@@ -112,9 +107,9 @@ private slots:
         QVERIFY(!f.Rescale()->isChecked());
         QVERIFY(!f.AutoMinimise()->isEnabled());
         QVERIFY(f.Ok()->isEnabled());
-        QCOMPARE(int(f.Dialog.RescaleLocked), rescaleLocked);
-        QCOMPARE(int(f.Dialog.Loading), 0);
-        QCOMPARE(f.Dialog.DivisionValue, division);
+        QCOMPARE(int(f.Dialog.State().RescaleLocked), rescaleLocked);
+        QCOMPARE(int(f.Dialog.State().Loading), 0);
+        QCOMPARE(f.Dialog.State().DivisionValue, division);
     }
 
     // Each row types its texts one key at a time and lists the state of "O&k" after every key.
@@ -153,6 +148,18 @@ private slots:
         }
     }
 
+    void typingInsideTheTextKeepsItsPlace()
+    {
+        Form4Fixture f;
+        f.Open(480);
+        f.Text(0)->setFocus();
+        QTest::keyClick(f.Text(0), Qt::Key_Home);
+        QTest::keyClicks(f.Text(0), "12");
+        QCOMPARE(f.Text(0)->text(), QString("12480"));
+        QCOMPARE(f.Text(0)->cursorPosition(), 2);
+        QVERIFY(f.Ok()->isEnabled());
+    }
+
     void okGivesTheNewDivision_data()
     {
         QTest::addColumn<int>("division");
@@ -183,7 +190,7 @@ private slots:
         QTest::mouseClick(f.Ok(), Qt::LeftButton);
         QVERIFY(!f.Dialog.isVisible());
         QCOMPARE(f.Dialog.ChosenDivision(), result);
-        QCOMPARE(f.Dialog.DivisionValue, result);
+        QCOMPARE(f.Dialog.State().DivisionValue, result);
         QVERIFY(!f.Dialog.RescaleRequested());
         QVERIFY(f.Prompts.Calls.empty());
     }

@@ -1,9 +1,11 @@
 // The Edit Time Division dialog: a new division in ticks per beat or as SMPTE
 // frames and ticks, whether to rescale the event times, and Auto Detect of the
-// smallest equivalent division. It only collects the choice; the caller applies
-// it with ApplyTimeDivision.
+// smallest equivalent division. Its rules and flags live in DivisionDialogState;
+// the widgets only show that state and pass the user's clicks and typing on. It
+// only collects the choice; the caller applies it with ApplyTimeDivision.
 #pragma once
 
+#include "divisiondialogstate.h"
 #include "fixeddialog.h"
 
 #include <array>
@@ -24,11 +26,13 @@ public:
     void Prepare(std::int32_t currentDivision);
     // After the showing: the new division word, AutoDetectDivision (-1) for Auto
     // Detect, or the current division after "&Cancel".
-    std::int32_t ChosenDivision() const { return ResultValue; }
+    std::int32_t ChosenDivision() const { return Rules.DivisionValue; }
     // The times are rescaled only when this holds as well.
-    bool RescaleRequested() const;
+    bool RescaleRequested() const { return Rules.RescaleRequested(); }
     // Closing the song unchecks "&Rescale Events" and "&Auto Minimise".
     void ClearChecks();
+    // The flags DivisionValue, Loading and RescaleLocked and every control's state.
+    const DivisionDialogState& State() const { return Rules; }
 
     // The handlers, public so that the wiring and the tests can name them.
     void Form_Activate();
@@ -39,22 +43,14 @@ public:
     void ValidateDivisionInput();
     void Command1_Click(int index) override;
 
-    // On opening the current division, on closing the result.
-    std::int32_t DivisionValue = 0;
-    // 1 while the dialog fills its controls: the check boxes' handlers and the validation wait.
-    std::uint8_t Loading = 0;
-    // 1 when opened on an SMPTE division or on 0: "&Rescale Events" stays disabled.
-    std::uint8_t RescaleLocked = 0;
-
 private:
-    bool StandardMode() const;
-    bool AutoDetectShown() const;
-    void ApplyTextBoxStates();
+    // Shows Rules in the widgets; their change signals are ignored meanwhile.
+    void Mirror();
 
     Prompter& Prompts;
+    DivisionDialogState Rules;
     std::int32_t CurrentDivision = 0;   // what the window hands over before a showing
-    std::int32_t ResultValue = 0;       // what it reads back after it
-    QString TicksPerBeatTag;            // the typed ticks per beat while "Auto Detect" is shown
+    bool Mirroring = false;
 
     std::array<QRadioButton*, 2> Option1{};
     std::array<QLabel*, 3> Label1{};
