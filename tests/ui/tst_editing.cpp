@@ -24,11 +24,6 @@ QString Load(WindowFixture& f, const QString& hex, bool closeTrack = true)
     return LoadTracks(f, 1, 96, {hex}, closeTrack);
 }
 
-void SelectLine(WindowFixture& f, int row)
-{
-    f.Window->SelectLine(row);
-}
-
 QList<int> Fields(const WindowFixture& f, int event)
 {
     const TrackEvent& e = f.Window->CurrentSong().Event(1, event);

@@ -7,7 +7,6 @@
 #include "smfbuilder.h"
 #include "uifixture.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include <QAbstractButton>
@@ -48,16 +47,11 @@ inline QString LoadTracks(WindowFixture& f, int format, int division, const QStr
 inline bool MarkedEdited(const WindowFixture& f, const QString& path)
 {
     const bool edited = f.Window->Document().Edited == 1;
-    const bool marked = f.Caption() == QStringLiteral("Brontavel v0.3 - [") + path + QStringLiteral("]*");
+    const bool marked = f.Caption() == Loaded(path, true);
     const bool revert = f.Button(QStringLiteral("Command7"))->isEnabled();
     if (edited != marked || edited != revert)
         qWarning("edited %d, caption %s, revert %d", edited, qPrintable(f.Caption()), revert);
     return edited && marked && revert;
-}
-
-inline QString LabelText(const WindowFixture& f, const char* name)
-{
-    return f.Find<QLabel>(QString::fromLatin1(name))->text();
 }
 
 inline QString Msg(std::string_view text)
