@@ -1,6 +1,8 @@
 #include "editordialogs.h"
 
+#include "changetimedialog.h"
 #include "channelprefixportdialog.h"
+#include "createeventdialog.h"
 #include "dataviewer.h"
 #include "editeventdialog.h"
 #include "keysignaturedialog.h"
@@ -34,6 +36,8 @@ KeySignatureDialog& EditorDialogs::KeySignature() { return MadeOnce(keySignature
 DataViewer& EditorDialogs::Viewer() { return MadeOnce(viewer_, owner_, prompter_); }
 TimeDivisionDialog& EditorDialogs::TimeDivision() { return MadeOnce(timeDivision_, owner_, prompter_); }
 NoteOffConverterDialog& EditorDialogs::NoteOffConverter() { return MadeOnce(noteOffConverter_, owner_, prompter_); }
+CreateEventDialog& EditorDialogs::CreateEvent() { return MadeOnce(createEvent_, owner_); }
+ChangeTimeDialog& EditorDialogs::ChangeTime() { return MadeOnce(changeTime_, owner_); }
 
 void EditorDialogs::SongClosed()
 {

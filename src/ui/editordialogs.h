@@ -2,7 +2,9 @@
 // window and afterwards only hidden, so what the user left in it lasts for the run.
 #pragma once
 
+class ChangeTimeDialog;
 class ChannelPrefixPortDialog;
+class CreateEventDialog;
 class DataViewer;
 class EditEventDialog;
 class KeySignatureDialog;
@@ -31,6 +33,8 @@ public:
     DataViewer& Viewer();
     TimeDivisionDialog& TimeDivision();
     NoteOffConverterDialog& NoteOffConverter();
+    CreateEventDialog& CreateEvent();
+    ChangeTimeDialog& ChangeTime();
 
     // Closing the song unchecks the time-division dialog's two boxes, if it was made.
     void SongClosed();
@@ -49,4 +53,6 @@ private:
     DataViewer* viewer_ = nullptr;
     TimeDivisionDialog* timeDivision_ = nullptr;
     NoteOffConverterDialog* noteOffConverter_ = nullptr;
+    CreateEventDialog* createEvent_ = nullptr;
+    ChangeTimeDialog* changeTime_ = nullptr;
 };

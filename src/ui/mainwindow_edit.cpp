@@ -3,7 +3,10 @@
 // work, then refreshes the list, selects and marks the song as that routine says.
 #include "mainwindow.h"
 
+#include "changetimedialog.h"
+#include "createeventdialog.h"
 #include "dialogeventeditors.h"
+#include "dialogrunner.h"
 #include "editdispatch.h"
 #include "eventlistmodel.h"
 #include "trackedit.h"
@@ -96,6 +99,43 @@ void MainWindow::Command9_Click(int index)
     MarkEdited();
 }
 
-void MainWindow::Command5_Click() {}
+void MainWindow::Command5_Click()
+{
+    const int t = CurrentTrack();
+    if (t == 0)
+        return;
+    const Track& track = song_.TrackAt(t);
+    const int line = SelectedLine();
+    CreateEventDialog& dialog = dialogs_.CreateEvent();
+    dialog.Prepare(AddUpperBound(track), AddInitialTimeText(track, line >= 0 ? model_->EventAt(line) : 0));
+    runner_.Run(dialog);
+    const std::optional<NewEventChoice> choice = dialog.Choice();
+    if (!choice)
+        return;
+    const AddResult result = AddEvent(song_, t, dialog.Time(), dialog.TimePlacement(), *choice, prompter_);
+    if (!result.AddEnabled)
+        ui_.Command5->setEnabled(false);
+    if (result.Added)
+        EditEvent(1, result.EventIndex);
+}
 
-void MainWindow::Command10_Click() {}
+void MainWindow::Command10_Click()
+{
+    const int line = SelectedLine();
+    const int t = CurrentTrack();
+    if (line < 0 || t == 0)
+        return;
+    Track& track = song_.TrackAt(t);
+    const int i = model_->EventAt(line);
+    ChangeTimeDialog& dialog = dialogs_.ChangeTime();
+    dialog.Prepare(ChangeTimeBounds(track, i), song_.Event(t, i).Time);
+    runner_.Run(dialog);
+    if (!dialog.Accepted())
+        return;
+    const MoveResult result = MoveEvent(track, i, dialog.Time(), dialog.TimePlacement());
+    if (!result.Changed)
+        return;
+    ApplyListRefresh(result.Refresh);
+    SelectEventLine(result.NewIndex);
+    MarkEdited();
+}

@@ -1,7 +1,8 @@
-// The event commands of the main window driven through its seams: Edit and the
-// double click with every kind of editor, Delete, Up/Dn, and the dialogs' life.
-// Each test asserts the stored bytes, the list lines, the selection, the edited
-// mark and the exact messages.
+// Editing one event in the main window, driven through its seams: "&Edit" and
+// the double click with every kind of editor, the normalisation of wrong meta
+// data lengths, the messages instead of a dialog, the data viewer and the life
+// of the dialogs. Each test asserts the stored bytes, the list lines, the
+// selection, the edited mark and the exact messages.
 #include "editmessages.h"
 #include "uifixture.h"
 #include "windowscripts.h"
@@ -13,34 +14,6 @@
 #include <QtTest>
 
 using Texts = std::vector<std::string>;
-
-namespace {
-
-constexpr int M = MaxDeltaTime;
-
-// One format-1 track made of hex; returns the path.
-QString Load(WindowFixture& f, const QString& hex, bool closeTrack = true)
-{
-    return LoadTracks(f, 1, 96, {hex}, closeTrack);
-}
-
-QList<int> Fields(const WindowFixture& f, int event)
-{
-    const TrackEvent& e = f.Window->CurrentSong().Event(1, event);
-    return {e.Kind, e.Channel, e.Data1, e.Data2};
-}
-
-QString DataOf(const WindowFixture& f, int event)
-{
-    const Song& song = f.Window->CurrentSong();
-    const DataRecord* record = song.RecordOf(song.Event(1, event));
-    return record ? HexText(record->Data) : QStringLiteral("none");
-}
-
-// Note On, Controller, Note Off, Instrument at 0, 0, 96, 96.
-const QString Channels = QStringLiteral("00 90 3C 40 00 B0 07 64 60 80 3C 00 00 C0 05");
-
-} // namespace
 
 class TestEditing : public QObject {
     Q_OBJECT
@@ -106,7 +79,7 @@ private slots:
         QFETCH(int, lineCount);
         QFETCH(int, selected);
         WindowFixture f;
-        const QString path = Load(f, Channels);
+        const QString path = LoadTrack(f, ChannelTrack);
         if (hide >= 0)
             f.Click(QStringLiteral("Check1_%1").arg(hide));
         SelectLine(f, line);
@@ -119,7 +92,7 @@ private slots:
         QCOMPARE(shown[0].Name, QStringLiteral("Form3"));
         QCOMPARE(shown[0].Title, QStringLiteral("Edit Event"));
         QVERIFY(shown[0].CancelEnabled);
-        QCOMPARE(Fields(f, event), fields);
+        QCOMPARE(FieldsOf(f, event), fields);
         QCOMPARE(MarkedEdited(f, path), edited);
         QCOMPARE(f.Lines().size(), lineCount);
         QCOMPARE(f.Window->SelectedLine(), selected);
@@ -134,7 +107,7 @@ private slots:
     void noteOffStarOpensAsNoteOn()
     {
         WindowFixture f;
-        Load(f, QStringLiteral("00 93 3C 00"));
+        LoadTrack(f, QStringLiteral("00 93 3C 00"));
         SelectLine(f, 0);
         QList<int> positions;
         f.Runner.Scripts.push_back([&positions](QDialog& dialog) {
@@ -205,7 +178,7 @@ private slots:
         QFETCH(bool, edited);
         QFETCH(QString, lineText);
         WindowFixture f;
-        const QString path = Load(f, body);
+        const QString path = LoadTrack(f, body);
         SelectLine(f, 0);
         const QStringList before = f.Lines();
         std::vector<ShownDialog> shown;
@@ -255,7 +228,7 @@ private slots:
         QFETCH(QString, data);
         QFETCH(bool, edited);
         WindowFixture f;
-        const QString path = Load(f, body);
+        const QString path = LoadTrack(f, body);
         SelectLine(f, 0);
         f.Prompter.Answers = {answer};
         std::vector<ShownDialog> shown;
@@ -276,7 +249,7 @@ private slots:
     void normalisedSequenceNumberShowsItsValue()
     {
         WindowFixture f;
-        Load(f, QStringLiteral("00 FF 00 01 05"));
+        LoadTrack(f, QStringLiteral("00 FF 00 01 05"));
         SelectLine(f, 0);
         f.Prompter.Answers = {PromptAnswer::Yes};
         QString text;
@@ -318,7 +291,7 @@ private slots:
         QFETCH(QString, data);
         QFETCH(bool, edited);
         WindowFixture f;
-        const QString path = Load(f, body, false);
+        const QString path = LoadTrack(f, body, false);
         SelectLine(f, 0);
         f.Prompter.Answers = {answer};
         f.Click(QStringLiteral("Command11"));
@@ -349,7 +322,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, text);
         WindowFixture f;
-        const QString path = Load(f, body);
+        const QString path = LoadTrack(f, body);
         SelectLine(f, 0);
         QString shownText;
         std::vector<ShownDialog> shown;
@@ -370,7 +343,7 @@ private slots:
     void doubleClickEditsOnlyASelectedLine()
     {
         WindowFixture f;
-        const QString path = Load(f, Channels);
+        const QString path = LoadTrack(f, ChannelTrack);
         auto* list = f.Find<QListView>(QStringLiteral("List1"));
         emit list->doubleClicked(QModelIndex());
         QCOMPARE(f.Runner.Runs, 0);
@@ -381,14 +354,14 @@ private slots:
         emit list->doubleClicked(list->model()->index(1, 0));
         QCOMPARE(shown.size(), std::size_t{1});
         QCOMPARE(shown[0].Name, QStringLiteral("Form3"));
-        QCOMPARE(Fields(f, 2), QList<int>({11, 0, 7, 5}));
+        QCOMPARE(FieldsOf(f, 2), QList<int>({11, 0, 7, 5}));
         QVERIFY(MarkedEdited(f, path));
     }
 
     void dialogsAreMadeOnceAndKeepTheirState()
     {
         WindowFixture f;
-        Load(f, QStringLiteral("00 FF 51 03 07 A1 20 00 FF 51 03 03 D0 90"));
+        LoadTrack(f, QStringLiteral("00 FF 51 03 07 A1 20 00 FF 51 03 03 D0 90"));
         for (int line : {0, 1, 0}) {
             SelectLine(f, line);
             f.Runner.Scripts.push_back(Pressing("Command1_1"));
@@ -397,172 +370,6 @@ private slots:
         QCOMPARE(f.Runner.Runs, 3);
         QCOMPARE(f.Window->findChildren<QDialog*>(QStringLiteral("Form6")).size(), 1);
         QVERIFY(!f.Find<QDialog>(QStringLiteral("Form6"))->isVisible());
-    }
-
-    void deleteEvent_data()
-    {
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<int>("hide");
-        QTest::addColumn<int>("line");
-        QTest::addColumn<QList<PromptAnswer>>("answers");
-        QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<QList<std::int32_t>>("times");   // afterwards
-        QTest::addColumn<int>("selected");
-        QTest::addColumn<bool>("edited");
-
-        const QString question = Msg(editmsg::DeleteQuestion);
-        const QString gap = Msg(editmsg::DeleteGapTooLarge);
-        const QString startGap = Msg(editmsg::DeleteStartGapTooLarge);
-        const QList<PromptAnswer> yes{PromptAnswer::Yes};
-        // Times 0, M, 2M and the End Of Track at 2M.
-        const QString wide = QStringLiteral("00 90 3C 40 FF FF FF 7F 90 3E 40 FF FF FF 7F 80 3C 00");
-        QTest::newRow("gap too large") << wide << -1 << 1 << yes << QStringList{gap}
-                                       << QList<std::int32_t>{0, M, 2 * M, 2 * M} << 1 << false;
-        QTest::newRow("last event, no check") << wide << -1 << 3 << yes << QStringList{question}
-                                              << QList<std::int32_t>{0, M, 2 * M} << 2 << true;
-        // Times M - 1 and M + 1.
-        QTest::newRow("start gap too large")
-            << "FF FF FF 7E 90 3C 40 02 80 3C 00" << -1 << 0 << yes << QStringList{startGap}
-            << QList<std::int32_t>{M - 1, M + 1, M + 1} << 0 << false;
-        QTest::newRow("answered No") << Channels << -1 << 1 << QList<PromptAnswer>{PromptAnswer::No}
-                                     << QStringList{question} << QList<std::int32_t>{0, 0, 96, 96, 96} << 1 << false;
-        QTest::newRow("inner line selects the next event")
-            << Channels << -1 << 1 << yes << QStringList{question} << QList<std::int32_t>{0, 96, 96, 96} << 1 << true;
-        QTest::newRow("last shown line selects the line above")
-            << Channels << 8 << 3 << yes << QStringList{question} << QList<std::int32_t>{0, 0, 96, 96} << 2 << true;
-        QTest::newRow("only event") << "" << -1 << 0 << yes << QStringList{question} << QList<std::int32_t>{} << -1
-                                    << true;
-        // Times 0, 10 (hidden), 20, M (hidden), M + 5: the shown neighbours of the
-        // event at 20 are too far apart, its neighbours in the track are not.
-        QTest::newRow("check looks at the track, not the list")
-            << "00 90 3C 40 0A C0 01 0A 90 3E 40 FF FF FF 6B C0 02 05 80 3C 00" << 5 << 1 << yes
-            << QStringList{question} << QList<std::int32_t>{0, 10, M, M + 5, M + 5} << 1 << true;
-    }
-    void deleteEvent()
-    {
-        QFETCH(QString, body);
-        QFETCH(int, hide);
-        QFETCH(int, line);
-        QFETCH(QList<PromptAnswer>, answers);
-        QFETCH(QStringList, messages);
-        QFETCH(QList<std::int32_t>, times);
-        QFETCH(int, selected);
-        QFETCH(bool, edited);
-        WindowFixture f;
-        const QString path = Load(f, body);
-        if (hide >= 0)
-            f.Click(QStringLiteral("Check1_%1").arg(hide));
-        SelectLine(f, line);
-        f.Prompter.Answers.assign(answers.begin(), answers.end());
-        const QString label = LabelText(f, "Label8");
-        f.Click(QStringLiteral("Command12"));
-
-        QCOMPARE(Said(f), messages);
-        QCOMPARE(Times(f), times);
-        QCOMPARE(f.Window->SelectedLine(), selected);
-        QCOMPARE(MarkedEdited(f, path), edited);
-        if (!edited) {
-            QCOMPARE(LabelText(f, "Label8"), label);
-            return;
-        }
-        const bool anySelected = selected >= 0;
-        QCOMPARE(f.Button(QStringLiteral("Command12"))->isEnabled(), anySelected);
-        QCOMPARE(f.Button(QStringLiteral("Command11"))->isEnabled(), anySelected);
-        QCOMPARE(LabelText(f, "Label8").section(QLatin1Char(' '), 0, 0), QString::number(times.size()));
-    }
-
-    void deleteMakesRoomInAFullTrack()
-    {
-        WindowFixture f;
-        QString body;
-        for (int i = 0; i < MaxEvents - 1; ++i)
-            body += QStringLiteral("00 C0 01 ");
-        Load(f, body);
-        QVERIFY(!f.Button(QStringLiteral("Command5"))->isEnabled());
-        SelectLine(f, 0);
-        f.Prompter.Answers = {PromptAnswer::Yes};
-        f.Click(QStringLiteral("Command12"));
-        QCOMPARE(f.Window->CurrentSong().EventCount(1), MaxEvents - 1);
-        QVERIFY(f.Button(QStringLiteral("Command5"))->isEnabled());
-    }
-
-    void deletedRecordIsNotReused()
-    {
-        WindowFixture f;
-        Load(f, QStringLiteral("00 FF 51 03 07 A1 20"));
-        const int records = f.Window->CurrentSong().DataCount();
-        SelectLine(f, 0);
-        f.Prompter.Answers = {PromptAnswer::Yes};
-        f.Click(QStringLiteral("Command12"));
-        QCOMPARE(f.Window->CurrentSong().DataCount(), records);
-    }
-
-    void reorderSimultaneousEvents_data()
-    {
-        QTest::addColumn<int>("hide");
-        QTest::addColumn<int>("line");
-        QTest::addColumn<QList<int>>("buttons");   // 0 Up, 1 Dn, pressed in turn
-        QTest::addColumn<QList<int>>("kinds");     // of the three events at 480 afterwards
-        QTest::addColumn<int>("selected");
-        QTest::addColumn<bool>("upEnabled");
-        QTest::addColumn<bool>("downEnabled");
-        // Controller, Note On, Note Off at 480 after a Note On at 0.
-        QTest::newRow("Up") << -1 << 2 << QList<int>{0} << QList<int>{9, 11, 8} << 1 << false << true;
-        QTest::newRow("Dn") << -1 << 2 << QList<int>{1} << QList<int>{11, 8, 9} << 3 << true << true;
-        QTest::newRow("Up then Dn restores") << -1 << 2 << QList<int>{0, 1} << QList<int>{11, 9, 8} << 2 << true
-                                             << true;
-        // With the Note Ons hidden the Note Off is on line 1, under the Controller.
-        QTest::newRow("hidden middle event stays") << 0 << 1 << QList<int>{0} << QList<int>{8, 9, 11} << 0 << false
-                                                   << true;
-    }
-    void reorderSimultaneousEvents()
-    {
-        QFETCH(int, hide);
-        QFETCH(int, line);
-        QFETCH(QList<int>, buttons);
-        QFETCH(QList<int>, kinds);
-        QFETCH(int, selected);
-        QFETCH(bool, upEnabled);
-        QFETCH(bool, downEnabled);
-        WindowFixture f;
-        const QString path = Load(f, QStringLiteral("00 90 30 40 83 60 B0 07 64 00 90 3C 40 00 80 3C 00"));
-        if (hide >= 0)
-            f.Click(QStringLiteral("Check1_%1").arg(hide));
-        SelectLine(f, line);
-        const QStringList before = f.Lines();
-        const QString label = LabelText(f, "Label8");
-        const int records = f.Window->CurrentSong().DataCount();
-        for (int button : buttons)
-            f.Click(QStringLiteral("Command9_%1").arg(button));
-
-        QList<int> after;
-        for (int e = 2; e <= 4; ++e)
-            after.append(Fields(f, e)[0]);
-        QCOMPARE(after, kinds);
-        QCOMPARE(f.Window->SelectedLine(), selected);
-        QCOMPARE(f.Button(QStringLiteral("Command9_0"))->isEnabled(), upEnabled);
-        QCOMPARE(f.Button(QStringLiteral("Command9_1"))->isEnabled(), downEnabled);
-        QVERIFY(MarkedEdited(f, path));
-        QCOMPARE(LabelText(f, "Label8"), label);
-        QCOMPARE(f.Window->CurrentSong().DataCount(), records);
-        // Only the lines of the exchanged events changed, and they read as a rebuild would.
-        QStringList rebuilt = f.Lines();
-        f.Window->RefreshEventList(-1);
-        QCOMPARE(f.Lines(), rebuilt);
-        QCOMPARE(rebuilt.size(), before.size());
-    }
-
-    void reorderKeepsMetaDataWithItsEvent()
-    {
-        WindowFixture f;
-        const QString path = Load(f, QStringLiteral("00 FF 51 03 07 A1 20 00 FF 58 04 03 02 18 08"));
-        SelectLine(f, 1);
-        f.Click(QStringLiteral("Command9_0"));
-        QCOMPARE(DataOf(f, 1), QStringLiteral("03 02 18 08"));
-        QCOMPARE(DataOf(f, 2), QStringLiteral("07 A1 20"));
-        QCOMPARE(f.Lines()[0].left(24), QStringLiteral("0\tMeta Event: 88 (Time S"));
-        QCOMPARE(f.Window->SelectedLine(), 0);
-        QVERIFY(MarkedEdited(f, path));
     }
 };
 

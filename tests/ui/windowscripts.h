@@ -43,6 +43,30 @@ inline QString LoadTracks(WindowFixture& f, int format, int division, const QStr
     return path;
 }
 
+// One format-1 track of 96 ticks per beat made of hex; returns the path.
+inline QString LoadTrack(WindowFixture& f, const QString& hex, bool closeTrack = true)
+{
+    return LoadTracks(f, 1, 96, {hex}, closeTrack);
+}
+
+// Note On, Controller, Note Off, Instrument at 0, 0, 96, 96.
+inline const QString ChannelTrack = QStringLiteral("00 90 3C 40 00 B0 07 64 60 80 3C 00 00 C0 05");
+
+// Kind, Channel, Data1, Data2 of an event of track 1.
+inline QList<int> FieldsOf(const WindowFixture& f, int event)
+{
+    const TrackEvent& e = f.Window->CurrentSong().Event(1, event);
+    return {e.Kind, e.Channel, e.Data1, e.Data2};
+}
+
+// The data bytes of an event of track 1 in hex, "none" for a channel event.
+inline QString DataOf(const WindowFixture& f, int event)
+{
+    const Song& song = f.Window->CurrentSong();
+    const DataRecord* record = song.RecordOf(song.Event(1, event));
+    return record ? HexText(record->Data) : QStringLiteral("none");
+}
+
 // Edited 1, the caption ending in "]*" and "&Revert" enabled, all three or none.
 inline bool MarkedEdited(const WindowFixture& f, const QString& path)
 {
