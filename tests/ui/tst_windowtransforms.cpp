@@ -304,6 +304,17 @@ private slots:
         QVERIFY(MarkedEdited(f, path));
     }
 
+    void rightClicksWithoutASongDoNothing()
+    {
+        WindowFixture f;
+        QVERIFY(f.Start(QString()));
+        for (const char* name : {"Label3", "Label5", "Check1_1", "Check1_2"})
+            RightClick(f, QString::fromLatin1(name));
+        QCOMPARE(f.Runner.Runs, 0);
+        QCOMPARE(f.TakeTexts(), Texts{});
+        QCOMPARE(f.Caption(), NoSong);
+    }
+
     void otherBoxesOfferNoConverter()
     {
         WindowFixture f;
