@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <csignal>
@@ -266,6 +267,28 @@ private slots:
         QCOMPARE(combo->count(), tracks.left(1).toInt());
         QCOMPARE(combo->itemText(0), QStringLiteral("Track 1"));
         QCOMPARE(combo->currentIndex(), 0);
+    }
+
+    void refreshOnlyRedoesTheDisplay()
+    {
+        WindowFixture f;
+        const QString path = f.Write(QStringLiteral("d.mid"), Song0(1, 96, {Body(""), Body("00 C0 01")}));
+        f.Start(path);
+        auto* combo = f.Find<QComboBox>(QStringLiteral("Combo1"));
+        combo->setCurrentIndex(1);
+        f.Window->MarkEdited();
+        // The file is gone: mode 1 must not read it.
+        QVERIFY(QFile::remove(path));
+        QSignalSpy rebuilds(f.ListModel(), &QAbstractItemModel::modelReset);
+        f.Window->LoadSong(1);
+        QCOMPARE(f.Prompter.Calls.size(), std::size_t(0));
+        QCOMPARE(f.Caption(), Loaded(path, true));
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(rebuilds.count(), 1);
+        QCOMPARE(f.Lines(), QStringList({"0\tMeta Event: 47 (End of Track)"}));
+        QCOMPARE(LabelText(f, "Label4"), QStringLiteral("2"));
+        QVERIFY(Enabled(f, "Command7") && Enabled(f, "Command3") && !Enabled(f, "Command2"));
     }
 
     void closeAsksOnlyWhenEdited_data()
