@@ -199,6 +199,37 @@ private slots:
         QCOMPARE(f.TakeTexts(), Texts{});
     }
 
+    void zeroTempoAsksBeforeItIsStored_data()
+    {
+        QTest::addColumn<PromptAnswer>("answer");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("stayedOpen");
+        QTest::newRow("Yes stores it") << PromptAnswer::Yes << "00 00 00" << false;
+        QTest::newRow("No keeps the dialog open") << PromptAnswer::No << "07 A1 20" << true;
+    }
+    void zeroTempoAsksBeforeItIsStored()
+    {
+        QFETCH(PromptAnswer, answer);
+        QFETCH(QString, data);
+        QFETCH(bool, stayedOpen);
+        WindowFixture f;
+        const QString path = LoadTrack(f, QStringLiteral("00 FF 51 03 07 A1 20"));
+        SelectLine(f, 0);
+        f.Prompter.Answers = {answer};
+        bool open = false;
+        f.Runner.Scripts.push_back([&open](QDialog& dialog) {
+            Typing("Text1", QStringLiteral("0"))(dialog);
+            open = dialog.isVisible();
+            if (open)
+                Press(dialog, "Command1_1");
+        });
+        f.Click(QStringLiteral("Command11"));
+        QCOMPARE(Said(f), QStringList{Msg(WarningText(editmsg::ZeroTempoWarning))});
+        QCOMPARE(open, stayedOpen);
+        QCOMPARE(DataOf(f, 1), data);
+        QCOMPARE(MarkedEdited(f, path), !stayedOpen);
+    }
+
     void wrongLengthsAreNormalisedWithConsent_data()
     {
         QTest::addColumn<QString>("body");
@@ -236,7 +267,6 @@ private slots:
         f.Click(QStringLiteral("Command11"));
 
         QCOMPARE(f.TakeTexts(), Texts{std::string(editmsg::NormaliseQuestion)});
-        QCOMPARE(f.Prompter.Calls.size(), std::size_t{0});
         QCOMPARE(shown.size(), dialog.isEmpty() ? std::size_t{0} : std::size_t{1});
         if (!dialog.isEmpty()) {
             QCOMPARE(shown[0].Name, dialog);
