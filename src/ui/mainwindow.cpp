@@ -62,6 +62,8 @@ bool MainWindow::Startup(const QString& commandLine, const QString& programFolde
     names_ = std::move(tables.Tables);
     model_->SetNames(&*names_);
     // There is no window menu here to take the first entry from.
+    // Making the Edit Event dialog fills its channel and parameter lists.
+    dialogs_.EditEvent();
 
     QString path = commandLine.trimmed();
     if (path.size() >= 2 && path.front() == QLatin1Char('"') && path.back() == QLatin1Char('"'))
@@ -195,7 +197,7 @@ bool MainWindow::CloseSong()
     c.Label5->setEnabled(false);
     c.List1->setEnabled(false);
     model_->Clear();
-    // The time-division dialog's two check boxes are unchecked here once that dialog exists.
+    dialogs_.SongClosed();
     doc_.Edited = 0;
     return true;
 }

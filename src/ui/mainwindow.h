@@ -3,7 +3,9 @@
 // Its handlers stay thin: the work is done by the core routines they call.
 #pragma once
 
+#include "editordialogs.h"
 #include "eventline.h"
+#include "listrefresh.h"
 #include "nametables.h"
 #include "song.h"
 
@@ -60,6 +62,8 @@ public:
     void UpdateMoveButtons();
     // The mark every command that changes the song puts: Edited 1, "]*", Revert enabled.
     void MarkEdited();
+    // Opens the editor of event eventIndex of the current track; newEvent 1 right after Add.
+    void EditEvent(std::uint8_t newEvent, int eventIndex);
 
     // The selected line (0-based), -1 for none; selecting runs the selection handler.
     int SelectedLine() const;
@@ -95,8 +99,8 @@ private:
     EventFilter CurrentFilter() const;
     void SetPerEventButtons(bool enabled);
 
-    // Commands of the event editor that are not built yet; the controls are
-    // wired so that they plug in here.
+    // The event editor's commands (mainwindow_edit.cpp) and the whole-song
+    // transforms (mainwindow_transforms.cpp).
     void Command5_Click();          // Add Event
     void Command9_Click(int index); // Up / Dn
     void Command10_Click();         // Time
@@ -106,12 +110,17 @@ private:
     void Label3_MouseDown();        // format conversion
     void Label5_MouseDown();        // time-division change
     void Check1_MouseDown(int index); // Note Off converter, boxes 1 and 2
+    void ApplyListRefresh(ListRefresh refresh);
+    // Selects the first line showing eventIndex (none when it is filtered out) and
+    // runs the selection handler even when the selection stays.
+    void SelectEventLine(int eventIndex);
 
     void UpdateCaption();
     void SetSongControls(bool loaded);
 
     Prompter& prompter_;
     DialogRunner& runner_;
+    EditorDialogs dialogs_{*this, prompter_};
     Song song_;
     DocumentState doc_;
     std::optional<NameTables> names_;

@@ -132,14 +132,3 @@ void MainWindow::UpdateMoveButtons()
     ui_.Command9[0]->setEnabled(li > 0 && song_.Event(t, model_->EventAt(li - 1)).Time == time);
     ui_.Command9[1]->setEnabled(li < n - 1 && song_.Event(t, model_->EventAt(li + 1)).Time == time);
 }
-
-// Not built yet: each of these is filled in by the command it names.
-void MainWindow::Command5_Click() {}
-void MainWindow::Command9_Click(int) {}
-void MainWindow::Command10_Click() {}
-void MainWindow::Command11_Click() {}
-void MainWindow::Command12_Click() {}
-void MainWindow::List1_DblClick() {}
-void MainWindow::Label3_MouseDown() {}
-void MainWindow::Label5_MouseDown() {}
-void MainWindow::Check1_MouseDown(int) {}
