@@ -1,5 +1,5 @@
-// Without a window menu of our own, the dialog drops the close button from its
-// frame and refuses every close request other than its buttons.
+// The editing dialogs' common base: pixel layout scaled to the screen, the
+// O&k/cancel pair and the "1" / "" result.
 #include "fixeddialog.h"
 
 #include <QCloseEvent>
@@ -43,7 +43,7 @@ QString Latin1Text(std::string_view text)
 }
 
 FixedDialog::FixedDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : ButtonOnlyDialog(parent)
 {
     setModal(true);
     setSizeGripEnabled(false);
@@ -59,8 +59,6 @@ void FixedDialog::SetCancelEnabled(bool enabled)
     if (m_cancel)
         m_cancel->setEnabled(enabled);
 }
-
-void FixedDialog::reject() {}
 
 int FixedDialog::Scaled(int pixels) const
 {
@@ -151,16 +149,3 @@ void FixedDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void FixedDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void FixedDialog::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
-}

@@ -3,7 +3,8 @@
 // pixels at 96 DPI scaled to the screen, and reporting "1" or "" as its result.
 #pragma once
 
-#include <QDialog>
+#include "buttononlydialog.h"
+
 #include <QString>
 
 #include <string>
@@ -17,7 +18,7 @@ class QPushButton;
 // Text the core built from bytes: one byte, one Latin-1 character.
 QString Latin1Text(std::string_view text);
 
-class FixedDialog : public QDialog {
+class FixedDialog : public ButtonOnlyDialog {
     Q_OBJECT
 public:
     explicit FixedDialog(QWidget* parent);
@@ -29,10 +30,6 @@ public:
 
     // The cancel button of the button pair (index 1); does nothing without one.
     void SetCancelEnabled(bool enabled);
-
-public slots:
-    // Escape and close requests end up here; only the buttons close the dialog.
-    void reject() override;
 
 protected:
     int Scaled(int pixels) const;
@@ -58,8 +55,6 @@ protected:
     void FitTexts();
 
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QString m_result;
