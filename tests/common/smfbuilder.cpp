@@ -69,3 +69,21 @@ QString HexText(const ByteString& bytes)
 {
     return QString::fromLatin1(ToQByteArray(bytes).toHex(' ')).toUpper();
 }
+
+ByteString H(const QString& hex)
+{
+    return Hex(hex.toLatin1().constData());
+}
+
+QString Shown(const std::optional<ByteString>& data)
+{
+    return data ? HexText(*data) : QStringLiteral("nothing");
+}
+
+ByteString AllBytes()
+{
+    ByteString all(256);
+    for (int i = 0; i < 256; ++i)
+        all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    return all;
+}

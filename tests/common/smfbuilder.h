@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -32,3 +33,8 @@ ByteString Chunk(const char* tag, const ByteString& body);
 ByteString Hex(const char* text);
 QByteArray ToQByteArray(const ByteString& bytes);
 QString HexText(const ByteString& bytes);
+// Hex() for a data-table column, and a result as hex text or "nothing".
+ByteString H(const QString& hex);
+QString Shown(const std::optional<ByteString>& data);
+// The 256 byte values in ascending order.
+ByteString AllBytes();

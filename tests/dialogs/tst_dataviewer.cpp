@@ -3,6 +3,7 @@
 #include "dataviewer.h"
 #include "dialogdriver.h"
 #include "fakeprompter.h"
+#include "smfbuilder.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -8,6 +8,7 @@
 #include "keysignaturedialog.h"
 #include "sequencenumberdialog.h"
 #include "settempodialog.h"
+#include "smfbuilder.h"
 #include "texteventdialog.h"
 #include "timesignaturedialog.h"
 

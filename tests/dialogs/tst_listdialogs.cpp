@@ -3,6 +3,7 @@
 #include "channelprefixportdialog.h"
 #include "dialogdriver.h"
 #include "keysignaturedialog.h"
+#include "smfbuilder.h"
 #include "timesignaturedialog.h"
 
 #include <QGroupBox>

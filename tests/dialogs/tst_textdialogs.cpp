@@ -4,24 +4,13 @@
 #include "fakeprompter.h"
 #include "sequencenumberdialog.h"
 #include "settempodialog.h"
+#include "smfbuilder.h"
 #include "texteventdialog.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTextDocument>
-
-namespace {
-
-ByteString AllBytes()
-{
-    ByteString all(256);
-    for (int i = 0; i < 256; ++i)
-        all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-    return all;
-}
-
-}  // namespace
 
 Q_DECLARE_METATYPE(ByteString)
 

@@ -9,21 +9,6 @@
 
 #include <QtTest>
 
-namespace {
-
-ByteString H(const QString& hex) { return Hex(hex.toLatin1().constData()); }
-QString Shown(const std::optional<ByteString>& data) { return data ? HexText(*data) : QString("nothing"); }
-
-ByteString AllBytes()
-{
-    ByteString all(256);
-    for (int i = 0; i < 256; ++i)
-        all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-    return all;
-}
-
-}  // namespace
-
 Q_DECLARE_METATYPE(PromptAnswer)
 
 class TestMetaEdit : public QObject {

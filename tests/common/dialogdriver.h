@@ -1,23 +1,21 @@
-// Drives a dialog's controls by their object names the way a user would.
+// Driving a dialog as a user would: finding its controls by name, typing into
+// text boxes and clicking buttons with the mouse.
 #pragma once
 
-#include "bytestring.h"
-#include "smfbuilder.h"
-
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <QtTest>
 
-#include <optional>
+#include <string>
 
-inline ByteString H(const QString& hex) { return Hex(hex.toLatin1().constData()); }
-inline QString Shown(const std::optional<ByteString>& data) { return data ? HexText(*data) : QStringLiteral("nothing"); }
-
-template <class Control>
+template <typename Control>
 Control* Find(const QWidget& dialog, const QString& name)
 {
     auto* control = dialog.findChild<Control*>(name);
@@ -35,6 +33,12 @@ inline void Click(const QWidget& dialog, const QString& name)
     QTest::mouseClick(Button(dialog, name), Qt::LeftButton);
 }
 
+// A click near the left edge, where check boxes and option buttons have their mark.
+inline void Click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+}
+
 // Selects the whole text and types over it; an empty text just deletes it.
 inline void Retype(QLineEdit* edit, const QString& text)
 {
@@ -43,6 +47,17 @@ inline void Retype(QLineEdit* edit, const QString& text)
         QTest::keyClick(edit, Qt::Key_Delete);
     else
         QTest::keyClicks(edit, text);
+}
+
+// Replaces the whole text the way a user does: select all, then type (or delete).
+inline void Type(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(box, text);
 }
 
 // Types each character as a key press carrying its text, as a keyboard layout or an
@@ -64,3 +79,22 @@ inline QStringList Items(const QComboBox* list)
         items.append(list->itemText(i));
     return items;
 }
+
+inline QString ToQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// A rectangle given at 96 dots per inch, in the dialog's pixels.
+inline QRect Scaled(const QWidget& dialog, const QRect& at96)
+{
+    const double scale = dialog.logicalDpiX() / 96.0;
+    const auto px = [scale](int v) { return qRound(v * scale); };
+    return QRect(px(at96.left()), px(at96.top()), px(at96.width()), px(at96.height()));
+}
+
+// The columns of a table of controls: name, caption (title of a frame, text of a
+// button or label; empty: not compared) and geometry at 96 dots per inch.
+void AddControlColumns();
+// The dialog's title and client size, and the current row's control.
+void CheckControlRow(const QWidget& dialog, const QString& title, const QSize& client96);
