@@ -35,10 +35,12 @@ bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString
         file.cancelWriting();
         return false;
     };
-    if (path.isEmpty() || QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a failed write is seen here: QSaveFile does not look at
+    // an error of the final flush and would rename a short file into place.
+    if (path.isEmpty() || QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail();
     const qint64 size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size)
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush())
         return fail();
     if (!file.commit()) {
         if (errorText)

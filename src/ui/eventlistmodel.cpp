@@ -1,0 +1,87 @@
+#include "eventlistmodel.h"
+
+EventListModel::EventListModel(const Song& song, QObject* parent)
+    : QAbstractListModel(parent), song_(song)
+{
+}
+
+void EventListModel::Rebuild(int t, const EventFilter& filter)
+{
+    beginResetModel();
+    events_.clear();
+    track_ = (t >= 1 && t <= song_.TrackCount()) ? t : 0;
+    if (track_ != 0) {
+        const std::vector<TrackEvent>& events = song_.TrackAt(track_).Events;
+        events_.reserve(events.size());
+        for (std::size_t i = 0; i < events.size(); ++i)
+            if (filter.Shows(events[i]))
+                events_.push_back(static_cast<std::int32_t>(i + 1));
+    }
+    endResetModel();
+}
+
+void EventListModel::Clear()
+{
+    beginResetModel();
+    events_.clear();
+    events_.shrink_to_fit();
+    track_ = 0;
+    endResetModel();
+}
+
+bool EventListModel::Shows(int row, const EventFilter& filter) const
+{
+    if (row < 0 || row >= rowCount())
+        return false;
+    const int e = EventAt(row);
+    return Listable(e) && filter.Shows(song_.Event(track_, e));
+}
+
+void EventListModel::RedrawRow(int row)
+{
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, {Qt::DisplayRole});
+}
+
+void EventListModel::RemoveRow(int row)
+{
+    beginRemoveRows({}, row, row);
+    events_.erase(events_.begin() + row);
+    endRemoveRows();
+}
+
+bool EventListModel::Listable(int e) const
+{
+    return track_ >= 1 && track_ <= song_.TrackCount() && e >= 1 && e <= song_.EventCount(track_);
+}
+
+QString EventListModel::LineText(int row) const
+{
+    const int e = EventAt(row);
+    // A row whose event has gone (the song changed under a stale list) shows nothing
+    // rather than reading past the track.
+    if (!Listable(e) || !style_.Names)
+        return {};
+    scratch_.clear();
+    AppendEventLine(scratch_, song_, song_.Event(track_, e), style_);
+    return QString::fromLatin1(scratch_.data(), static_cast<qsizetype>(scratch_.size()));
+}
+
+int EventListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(events_.size());
+}
+
+QVariant EventListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return LineText(index.row());
+    case EventNumberRole:
+        return EventAt(index.row());
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,51 @@
+// The event list's model: one row per shown event of the current track. A row
+// holds nothing but its event's number; its text is built from the song only
+// when the view asks for it, so a list of 32767 lines costs 4 bytes a line.
+#pragma once
+
+#include "eventline.h"
+#include "nametables.h"
+#include "song.h"
+
+#include <QAbstractListModel>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class EventListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    // The row's 1-based event number in its track.
+    static constexpr int EventNumberRole = Qt::UserRole;
+
+    explicit EventListModel(const Song& song, QObject* parent = nullptr);
+
+    void SetNames(const NameTables* names) { style_.Names = names; }
+    // Takes effect at the next Rebuild.
+    void SetUseFlats(bool useFlats) { style_.UseFlats = useFlats; }
+
+    // Lists the events of track t that filter lets through, in track order.
+    void Rebuild(int t, const EventFilter& filter);
+    void Clear();
+    // Whether filter still lets the event of row through.
+    bool Shows(int row, const EventFilter& filter) const;
+    void RedrawRow(int row);
+    void RemoveRow(int row);
+
+    int Track() const { return track_; }
+    int EventAt(int row) const { return events_[static_cast<std::size_t>(row)]; }
+    QString LineText(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    bool Listable(int e) const;
+
+    const Song& song_;
+    LineStyle style_;
+    int track_ = 0;
+    std::vector<std::int32_t> events_;
+    mutable std::string scratch_;
+};

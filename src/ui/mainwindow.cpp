@@ -1,0 +1,254 @@
+// The main window's start-up and file commands: Open, Close, Revert, Save,
+// Exit, About, and the display refresh after a load.
+#include "mainwindow.h"
+
+#include "dialogrunner.h"
+#include "eventlistmodel.h"
+#include "filechooser.h"
+#include "fileio.h"
+#include "headertext.h"
+#include "prompter.h"
+#include "reader.h"
+#include "uimessages.h"
+#include "writer.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+QString Text(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+MainWindow::MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent)
+    : QWidget(parent), prompter_(prompter), runner_(runner)
+{
+    model_ = new EventListModel(song_, this);
+    BuildControls();
+    ConnectControls();
+}
+
+MainWindow::~MainWindow() = default;
+
+bool MainWindow::Startup(const QString& commandLine, const QString& programFolder)
+{
+    // The application title every message box shows is Title; the prompter puts it.
+    setWindowTitle(Text(std::string(Title)));
+    {
+        const QSignalBlocker quiet(ui_.Combo1);
+        ui_.Combo1->clear();
+    }
+    NameTablesResult tables = LoadNameTables(QFile::encodeName(programFolder).toStdString());
+    if (!tables.Tables) {
+        prompter_.ShowError(tables.Error);
+        return false;
+    }
+    names_ = std::move(tables.Tables);
+    model_->SetNames(&*names_);
+    // There is no window menu here to take the first entry from.
+
+    QString path = commandLine.trimmed();
+    if (path.size() >= 2 && path.front() == QLatin1Char('"') && path.back() == QLatin1Char('"'))
+        path = path.mid(1, path.size() - 2);
+    else if (path == QLatin1String("\""))
+        path.clear(); // a lone quote is both first and last character, with nothing between
+    if (path.isEmpty()) {
+        UpdateCaption();
+        return true;
+    }
+    doc_.CurrentPath = path;
+    LoadSong(0);
+    return true;
+}
+
+void MainWindow::ShowCentred()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+}
+
+int MainWindow::CurrentTrack() const
+{
+    return song_.IsEmpty() ? 0 : ui_.Combo1->currentIndex() + 1;
+}
+
+void MainWindow::UpdateCaption()
+{
+    setWindowTitle(Text(WindowCaption(!song_.IsEmpty(), doc_.CurrentPath.toStdString(), doc_.Edited != 0)));
+}
+
+void MainWindow::MarkEdited()
+{
+    doc_.Edited = 1;
+    UpdateCaption();
+    ui_.Command7->setEnabled(true);
+}
+
+void MainWindow::LoadSong(std::uint8_t refreshOnly)
+{
+    if (refreshOnly == 0) {
+        const auto bytes = ReadWholeFile(doc_.CurrentPath);
+        if (!bytes) {
+            ReportReadFailure(prompter_);
+            CloseSong();
+            return;
+        }
+        std::optional<Song> song = ReadSong(*bytes, prompter_);
+        if (!song) {
+            CloseSong();
+            return;
+        }
+        song_ = std::move(*song);
+    }
+
+    Controls& c = ui_;
+    c.Label3->setEnabled(true);
+    c.Label3->setText(Text(FormatLabelText(song_.Format)));
+    c.Label4->setText(Text(TracksLabelText(song_.Format, song_.TrackCount())));
+    c.Label5->setEnabled(true);
+    c.Label5->setText(Text(TimeDivisionText(song_.TimeDivision)));
+    UpdateCaption();
+
+    QStringList entries;
+    entries.reserve(song_.TrackCount());
+    for (int t = 1; t <= song_.TrackCount(); ++t)
+        entries.append(Text(TrackEntryText(t)));
+    {
+        const QSignalBlocker quiet(c.Combo1);
+        c.Combo1->clear();
+        c.Combo1->addItems(entries);
+        c.Combo1->setCurrentIndex(0);
+    }
+    c.Combo1->setEnabled(true);
+    Combo1_Click();
+    SetSongControls(true);
+}
+
+void MainWindow::SetSongControls(bool loaded)
+{
+    Controls& c = ui_;
+    c.Command2->setEnabled(!loaded);
+    for (QWidget* control : std::initializer_list<QWidget*>{c.Command3, c.Command6[0], c.Command6[1], c.Command8,
+                                                              c.Option1[0], c.Option1[1]})
+        control->setEnabled(loaded);
+    for (QCheckBox* box : c.Check1)
+        box->setEnabled(loaded);
+}
+
+void MainWindow::Command2_Click()
+{
+    if (!chooser_)
+        chooser_ = new FileChooser(prompter_, this);
+    chooser_->Tag.clear();
+    runner_.Run(*chooser_);
+    doc_.CurrentPath = chooser_->Tag;
+    if (!doc_.CurrentPath.isEmpty())
+        LoadSong(0);
+}
+
+void MainWindow::Command3_Click()
+{
+    CloseSong();
+}
+
+bool MainWindow::CloseSong()
+{
+    if (doc_.Edited == 1
+        && prompter_.Show(uimsg::CloseEdited, PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
+        return false;
+
+    Controls& c = ui_;
+    song_.Clear();
+    UpdateCaption();
+    c.Combo1->setEnabled(false);
+    {
+        const QSignalBlocker quiet(c.Combo1);
+        c.Combo1->clear();
+    }
+    SetSongControls(false);
+    c.Command7->setEnabled(false);
+    c.Command5->setEnabled(false);
+    SetPerEventButtons(false);
+    for (QLabel* label : {c.Label3, c.Label4, c.Label5, c.Label8})
+        label->clear();
+    c.Label3->setEnabled(false);
+    c.Label5->setEnabled(false);
+    c.List1->setEnabled(false);
+    model_->Clear();
+    // The time-division dialog's two check boxes are unchecked here once that dialog exists.
+    doc_.Edited = 0;
+    return true;
+}
+
+void MainWindow::Command7_Click()
+{
+    if (prompter_.Show(uimsg::RevertQuestion, PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
+        return;
+    doc_.Edited = 2;
+    CloseSong();
+    LoadSong(0);
+}
+
+void MainWindow::Command8_Click()
+{
+    SaveSong();
+}
+
+void MainWindow::SaveSong()
+{
+    const QString path = doc_.CurrentPath;
+    const SaveResult result = ::SaveSong(song_, prompter_, [&path](const ByteString& image) {
+        return ReplaceFileAtomically(path, image);
+    });
+    const int t = CurrentTrack();
+    const auto& added = result.TracksGivenEndOfTrack;
+    if (t != 0 && std::find(added.begin(), added.end(), t) != added.end()) {
+        RefreshEventList(-1);
+        ui_.Command5->setEnabled(song_.EventCount(t) < MaxEvents);
+        SelectLine(model_->rowCount() - 1);
+    }
+    if (!result.Saved)
+        return;
+    doc_.Edited = 0;
+    ui_.Command7->setEnabled(false);
+    UpdateCaption();
+}
+
+void MainWindow::Command4_Click()
+{
+    if (doc_.Edited == 1
+        && prompter_.Show(uimsg::ExitEdited, PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
+        return;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing the window from its frame ends the program without a question.
+    event->accept();
+}
+
+void MainWindow::Command1_Click()
+{
+    prompter_.Show(uimsg::AboutText(), PromptIcon::Information, PromptButtons::RetryCancel);
+}

@@ -1,0 +1,150 @@
+// The editor's main window (Form1): it owns the one song and the document
+// state, shows the header and one track's events, and hosts every command.
+// Its handlers stay thin: the work is done by the core routines they call.
+#pragma once
+
+#include "eventline.h"
+#include "nametables.h"
+#include "song.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class DialogRunner;
+class EventListModel;
+class FileChooser;
+class Prompter;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListView;
+class QPushButton;
+class QRadioButton;
+
+struct DocumentState {
+    // 0 saved, 1 edited and not saved, 2 set by Revert so that Close does not ask.
+    std::uint8_t Edited = 0;
+    QString CurrentPath;
+    std::uint8_t UseFlats = 0;
+    std::uint8_t SuppressFilterRefresh = 0;
+};
+
+class MainWindow final : public QWidget {
+    Q_OBJECT
+public:
+    MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up in its fixed order; commandLine is the raw argument text. False
+    // when the program cannot run (a name table is missing); the message has been shown.
+    bool Startup(const QString& commandLine, const QString& programFolder);
+    void ShowCentred();
+
+    const DocumentState& Document() const { return doc_; }
+    const Song& CurrentSong() const { return song_; }
+    // The track shown, 1-based; 0 without a song.
+    int CurrentTrack() const;
+
+    // 0: read CurrentPath into the song, then refresh; 1: only the display refresh.
+    void LoadSong(std::uint8_t refreshOnly);
+    // The "&Save Midi file" command.
+    void SaveSong();
+    // -1 rebuilds the whole list of the current track; p >= 0 redraws the selected line p.
+    void RefreshEventList(int position);
+    void UpdateMoveButtons();
+    // The mark every command that changes the song puts: Edited 1, "]*", Revert enabled.
+    void MarkEdited();
+
+    // The selected line (0-based), -1 for none; selecting runs the selection handler.
+    int SelectedLine() const;
+    void SelectLine(int line);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Building and placing the controls (mainwindow_layout.cpp).
+    void BuildControls();
+    void ConnectControls();
+    void PlaceControls();
+
+    // File commands.
+    void Command1_Click();  // About
+    void Command2_Click();  // Open
+    void Command3_Click();  // Close
+    void Command4_Click();  // Exit
+    void Command7_Click();  // Revert
+    void Command8_Click();  // Save
+    // Close with its question; false when the user kept the song.
+    bool CloseSong();
+
+    // Event list, filters and selection (mainwindow_list.cpp).
+    void Combo1_Click();
+    void Check1_Click(int index);
+    void Command6_Click(int index);
+    void Option1_Click(int index);
+    void List1_Click();
+    EventFilter CurrentFilter() const;
+    void SetPerEventButtons(bool enabled);
+
+    // Commands of the event editor that are not built yet; the controls are
+    // wired so that they plug in here.
+    void Command5_Click();          // Add Event
+    void Command9_Click(int index); // Up / Dn
+    void Command10_Click();         // Time
+    void Command11_Click();         // Edit
+    void Command12_Click();         // Delete
+    void List1_DblClick();          // as Edit
+    void Label3_MouseDown();        // format conversion
+    void Label5_MouseDown();        // time-division change
+    void Check1_MouseDown(int index); // Note Off converter, boxes 1 and 2
+
+    void UpdateCaption();
+    void SetSongControls(bool loaded);
+
+    Prompter& prompter_;
+    DialogRunner& runner_;
+    Song song_;
+    DocumentState doc_;
+    std::optional<NameTables> names_;
+    EventListModel* model_ = nullptr;
+    FileChooser* chooser_ = nullptr;
+
+    struct Controls {
+        QPushButton* Command1 = nullptr;
+        QPushButton* Command2 = nullptr;
+        QPushButton* Command3 = nullptr;
+        QPushButton* Command4 = nullptr;
+        QPushButton* Command5 = nullptr;
+        std::array<QPushButton*, 2> Command6{};
+        QPushButton* Command7 = nullptr;
+        QPushButton* Command8 = nullptr;
+        std::array<QPushButton*, 2> Command9{};
+        QPushButton* Command10 = nullptr;
+        QPushButton* Command11 = nullptr;
+        QPushButton* Command12 = nullptr;
+        QGroupBox* Frame1 = nullptr;
+        QGroupBox* Frame2 = nullptr;
+        QGroupBox* Frame3 = nullptr;
+        QGroupBox* Frame4 = nullptr;
+        QGroupBox* Frame5 = nullptr;
+        std::array<QLabel*, 4> Label1{}; // indices 1, 2, 3, 6 in this order
+        QLabel* Label3 = nullptr;
+        QLabel* Label4 = nullptr;
+        QLabel* Label5 = nullptr;
+        QLabel* Label8 = nullptr;
+        QComboBox* Combo1 = nullptr;
+        std::array<QRadioButton*, 2> Option1{};
+        std::array<QCheckBox*, FilterCount> Check1{};
+        QFrame* Line1 = nullptr;
+        QListView* List1 = nullptr;
+    } ui_;
+};

@@ -1,0 +1,276 @@
+// The main window's controls: their names, captions, first states, and their
+// places. Positions are laid out in pixels at 96 dots per inch and scaled by
+// the screen's logical DPI; when the window grows, the event list takes the room.
+#include "mainwindow.h"
+
+#include "eventlinedelegate.h"
+#include "eventlistmodel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace {
+
+constexpr int ClientWidth = 633;
+constexpr int ClientHeight = 561;
+
+struct Box {
+    int Left, Top, Width, Height;
+};
+
+const QString RightClickFormat = QStringLiteral("Right click to change the Midi Format");
+const QString RightClickDivision = QStringLiteral("Right click to change the Time Division");
+const QString RightClickNoteOff = QStringLiteral("Right click to mass-convert the Note Off events");
+
+const char* const FilterCaptions[FilterCount] = {"Note On",   "Note Off", "Note Off*", "Note Aftr", "Ctrl",
+                                                 "Instr Chg", "Chn Aftr", "Pitch Bnd", "Meta",      "Sysex"};
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, bool enabled)
+{
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setEnabled(enabled);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QGroupBox* Frame(QWidget* parent, const char* name, const char* caption)
+{
+    auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    return frame;
+}
+
+QLabel* Label(QWidget* parent, const QString& name, const char* caption)
+{
+    auto* label = new QLabel(QString::fromLatin1(caption), parent);
+    label->setObjectName(name);
+    return label;
+}
+
+void RightClickable(QWidget* widget, const QString& tip, QObject* filter)
+{
+    widget->setToolTip(tip);
+    widget->setCursor(Qt::WhatsThisCursor);
+    widget->installEventFilter(filter);
+}
+
+} // namespace
+
+void MainWindow::BuildControls()
+{
+    setObjectName(QStringLiteral("Form1"));
+    // The designed sizes were drawn for an 8-point face; a condensed one keeps
+    // "Note Off*" inside its 57 pixels where the system has it.
+    QFont face = font();
+    face.setPointSizeF(8);
+    face.setStretch(QFont::SemiCondensed);
+    setFont(face);
+    Controls& c = ui_;
+
+    c.Frame1 = Frame(this, "Frame1", "Header information");
+    const char* const captions[3] = {"Midi Format:", "Number of Tracks:", "Time Division:"};
+    for (int i = 0; i < 3; ++i)
+        c.Label1[static_cast<std::size_t>(i)] = Label(c.Frame1, QStringLiteral("Label1_%1").arg(i + 1), captions[i]);
+    c.Label3 = Label(c.Frame1, QStringLiteral("Label3"), "");
+    c.Label4 = Label(c.Frame1, QStringLiteral("Label4"), "");
+    c.Label5 = Label(c.Frame1, QStringLiteral("Label5"), "");
+    c.Label3->setEnabled(false);
+    c.Label5->setEnabled(false);
+    RightClickable(c.Label3, RightClickFormat, this);
+    RightClickable(c.Label5, RightClickDivision, this);
+
+    c.Command2 = Button(this, "Command2", "&Open Midi file...", true);
+    c.Command7 = Button(this, "Command7", "&Revert", false);
+    c.Command1 = Button(this, "Command1", "Abou&t...", true);
+    c.Command3 = Button(this, "Command3", "&Close Midi file", false);
+    c.Command8 = Button(this, "Command8", "&Save Midi file", false);
+    c.Command4 = Button(this, "Command4", "E&xit", true);
+
+    c.Frame2 = Frame(this, "Frame2", "Track information");
+    c.Combo1 = new QComboBox(c.Frame2);
+    c.Combo1->setObjectName(QStringLiteral("Combo1"));
+    c.Combo1->setEnabled(false);
+    c.Label1[3] = Label(c.Frame2, QStringLiteral("Label1_6"), "Number of Events:");
+    c.Label8 = Label(c.Frame2, QStringLiteral("Label8"), "");
+    c.Command5 = Button(c.Frame2, "Command5", "Add E&vent", false);
+
+    c.Frame3 = Frame(c.Frame2, "Frame3", "Accidentals");
+    c.Option1[0] = new QRadioButton(QStringLiteral("&#"), c.Frame3);
+    c.Option1[1] = new QRadioButton(QStringLiteral("&b"), c.Frame3);
+    for (std::size_t i = 0; i < c.Option1.size(); ++i) {
+        c.Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        c.Option1[i]->setEnabled(false);
+    }
+    c.Option1[0]->setChecked(true);
+
+    c.Frame5 = Frame(c.Frame2, "Frame5", "This Event...");
+    c.Command9[0] = Button(c.Frame5, "Command9_0", "&Up", false);
+    c.Command9[1] = Button(c.Frame5, "Command9_1", "&Dn", false);
+    c.Command10 = Button(c.Frame5, "Command10", "T&ime", false);
+    c.Command11 = Button(c.Frame5, "Command11", "&Edit", false);
+    c.Command12 = Button(c.Frame5, "Command12", "De&l", false);
+
+    c.List1 = new QListView(c.Frame2);
+    c.List1->setObjectName(QStringLiteral("List1"));
+    c.List1->setModel(model_);
+    c.List1->setItemDelegate(new EventLineDelegate(c.List1));
+    c.List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    c.List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One height for every line: the view then never asks for the text of lines it does not show.
+    c.List1->setUniformItemSizes(true);
+    c.List1->setEnabled(false);
+
+    c.Frame4 = Frame(c.Frame2, "Frame4", "Event filter");
+    for (int i = 0; i < FilterCount; ++i) {
+        auto* box = new QCheckBox(QString::fromLatin1(FilterCaptions[i]), c.Frame4);
+        box->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        box->setChecked(true);
+        box->setEnabled(false);
+        c.Check1[static_cast<std::size_t>(i)] = box;
+    }
+    RightClickable(c.Check1[1], RightClickNoteOff, this);
+    RightClickable(c.Check1[2], RightClickNoteOff, this);
+    c.Line1 = new QFrame(c.Frame4);
+    c.Line1->setObjectName(QStringLiteral("Line1"));
+    c.Line1->setFrameShape(QFrame::HLine);
+    c.Line1->setFrameShadow(QFrame::Sunken);
+    c.Command6[1] = Button(c.Frame4, "Command6_1", "&All", false);
+    c.Command6[0] = Button(c.Frame4, "Command6_0", "&None", false);
+
+    const double scale = logicalDpiX() / 96.0;
+    const QSize client(static_cast<int>(std::lround(ClientWidth * scale)),
+                       static_cast<int>(std::lround(ClientHeight * scale)));
+    setMinimumSize(client);
+    resize(client);
+    PlaceControls();
+}
+
+void MainWindow::ConnectControls()
+{
+    Controls& c = ui_;
+    connect(c.Command1, &QPushButton::clicked, this, &MainWindow::Command1_Click);
+    connect(c.Command2, &QPushButton::clicked, this, &MainWindow::Command2_Click);
+    connect(c.Command3, &QPushButton::clicked, this, &MainWindow::Command3_Click);
+    connect(c.Command4, &QPushButton::clicked, this, &MainWindow::Command4_Click);
+    connect(c.Command5, &QPushButton::clicked, this, &MainWindow::Command5_Click);
+    connect(c.Command7, &QPushButton::clicked, this, &MainWindow::Command7_Click);
+    connect(c.Command8, &QPushButton::clicked, this, &MainWindow::Command8_Click);
+    connect(c.Command10, &QPushButton::clicked, this, &MainWindow::Command10_Click);
+    connect(c.Command11, &QPushButton::clicked, this, &MainWindow::Command11_Click);
+    connect(c.Command12, &QPushButton::clicked, this, &MainWindow::Command12_Click);
+    for (int i = 0; i < 2; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        connect(c.Command6[index], &QPushButton::clicked, this, [this, i] { Command6_Click(i); });
+        connect(c.Command9[index], &QPushButton::clicked, this, [this, i] { Command9_Click(i); });
+        connect(c.Option1[index], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Option1_Click(i);
+        });
+    }
+    // toggled, not clicked: "&None" and "&All" set the boxes from the program and
+    // the handler must see those changes to ignore them.
+    for (int i = 0; i < FilterCount; ++i)
+        connect(c.Check1[static_cast<std::size_t>(i)], &QCheckBox::toggled, this, [this, i] { Check1_Click(i); });
+    connect(c.Combo1, &QComboBox::currentIndexChanged, this, &MainWindow::Combo1_Click);
+    connect(c.List1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::List1_Click);
+    connect(c.List1, &QListView::doubleClicked, this, &MainWindow::List1_DblClick);
+}
+
+void MainWindow::PlaceControls()
+{
+    const double scale = logicalDpiX() / 96.0;
+    const auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    const auto place = [&](QWidget* widget, Box b) { widget->setGeometry(px(b.Left), px(b.Top), px(b.Width), px(b.Height)); };
+    // The room beyond the designed client area, in designed pixels.
+    const int dx = std::max(0, static_cast<int>(width() / scale) - ClientWidth);
+    const int dy = std::max(0, static_cast<int>(height() / scale) - ClientHeight);
+    Controls& c = ui_;
+
+    place(c.Frame1, {4, 4, 325, 97});
+    for (int i = 0; i < 3; ++i) {
+        place(c.Label1[static_cast<std::size_t>(i)], {8, 20 + 24 * i, 125, 21});
+    }
+    place(c.Label3, {136, 20, 181, 21});
+    place(c.Label4, {136, 44, 181, 21});
+    place(c.Label5, {136, 68, 181, 21});
+
+    place(c.Command2, {336, 7, 93, 45});
+    place(c.Command7, {436, 7, 93, 45});
+    place(c.Command1, {536, 7, 93, 45});
+    place(c.Command3, {336, 57, 93, 45});
+    place(c.Command8, {436, 57, 93, 45});
+    place(c.Command4, {536, 57, 93, 45});
+
+    place(c.Frame2, {4, 108, 625 + dx, 449 + dy});
+    place(c.Combo1, {8, 20, 309, 21});
+    place(c.Label1[3], {8, 44, 125, 21});
+    place(c.Label8, {136, 44, 111, 21});
+    place(c.Command5, {252, 44, 65, 21});
+
+    // Captions wider than their designed box (the face here may be wider than
+    // the one the sizes were drawn for) get the room they need: the option
+    // buttons within their frame, the filter boxes from the event list.
+    const auto designed = [scale](int pixels) { return static_cast<int>(std::ceil(pixels / scale)); };
+    const int option = std::min(29, std::max(25, designed(c.Option1[0]->sizeHint().width())));
+    place(c.Frame3, {324, 12, 73, 53});
+    place(c.Option1[0], {8, 20, option, 25});
+    place(c.Option1[1], {std::max(40, 12 + option), 20, option, 25});
+
+    place(c.Frame5, {404, 12, 213, 53});
+    place(c.Command9[0], {8, 20, 35, 25});
+    place(c.Command9[1], {48, 20, 35, 25});
+    place(c.Command10, {89, 20, 35, 25});
+    place(c.Command11, {129, 20, 35, 25});
+    place(c.Command12, {168, 20, 35, 25});
+
+    int filter = 57;
+    for (const QCheckBox* box : c.Check1)
+        filter = std::max(filter, designed(box->sizeHint().width()));
+    const int grow = filter - 57;
+    place(c.List1, {8, 72, 529 + dx - grow, 368 + dy});
+
+    place(c.Frame4, {544 + dx - grow, 67, 73 + grow, 373});
+    for (int i = 0; i < FilterCount; ++i)
+        place(c.Check1[static_cast<std::size_t>(i)], {8, 20 + 28 * i, filter, 25});
+    place(c.Line1, {8, 303, filter - 1, 2});
+    place(c.Command6[1], {8, 312, filter, 25});
+    place(c.Command6[0], {8, 340, filter, 25});
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceControls();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        if (watched == ui_.Label3) {
+            Label3_MouseDown();
+            return true;
+        }
+        if (watched == ui_.Label5) {
+            Label5_MouseDown();
+            return true;
+        }
+        for (int i = 1; i <= 2; ++i)
+            if (watched == ui_.Check1[static_cast<std::size_t>(i)]) {
+                Check1_MouseDown(i);
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,145 @@
+// The main window's event list: rebuilding it, the filter boxes, the
+// accidentals, the track choice and the enabling that follows the selection.
+#include "mainwindow.h"
+
+#include "eventlistmodel.h"
+#include "numbers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+EventFilter MainWindow::CurrentFilter() const
+{
+    EventFilter filter;
+    for (std::size_t i = 0; i < filter.Checked.size(); ++i)
+        filter.Checked[i] = ui_.Check1[i]->isChecked();
+    return filter;
+}
+
+void MainWindow::SetPerEventButtons(bool enabled)
+{
+    for (QPushButton* button : {ui_.Command9[0], ui_.Command9[1], ui_.Command10, ui_.Command11, ui_.Command12})
+        button->setEnabled(enabled);
+}
+
+void MainWindow::RefreshEventList(int position)
+{
+    if (position >= 0) {
+        if (position >= model_->rowCount())
+            return;
+        if (model_->Shows(position, CurrentFilter())) {
+            model_->RedrawRow(position);
+            return;
+        }
+        ui_.List1->selectionModel()->clear();
+        model_->RemoveRow(position);
+        ui_.List1->selectionModel()->clear();
+        SetPerEventButtons(false);
+        return;
+    }
+    const int t = CurrentTrack();
+    model_->Rebuild(t, CurrentFilter());
+    ui_.List1->setEnabled(true);
+    SetPerEventButtons(false);
+    if (t == 0) {
+        ui_.Label8->clear();
+        return;
+    }
+    const int count = song_.EventCount(t);
+    std::string label = NumberToText(count);
+    if (model_->rowCount() != count) {
+        label += " (filtered: ";
+        AppendNumber(label, model_->rowCount());
+        label += ')';
+    }
+    ui_.Label8->setText(QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())));
+}
+
+void MainWindow::Combo1_Click()
+{
+    const int t = CurrentTrack();
+    if (t == 0)
+        return;
+    RefreshEventList(-1);
+    ui_.Command5->setEnabled(song_.EventCount(t) < MaxEvents);
+}
+
+void MainWindow::Check1_Click(int)
+{
+    if (doc_.SuppressFilterRefresh != 1)
+        Combo1_Click();
+}
+
+void MainWindow::Command6_Click(int index)
+{
+    doc_.SuppressFilterRefresh = 1;
+    for (QCheckBox* box : ui_.Check1)
+        box->setChecked(index == 1);
+    doc_.SuppressFilterRefresh = 0;
+    Combo1_Click();
+}
+
+void MainWindow::Option1_Click(int index)
+{
+    doc_.UseFlats = index == 1 ? 1 : 0;
+    model_->SetUseFlats(doc_.UseFlats == 1);
+    const int line = SelectedLine();
+    RefreshEventList(-1);
+    SelectLine(line);
+}
+
+int MainWindow::SelectedLine() const
+{
+    const QModelIndexList selected = ui_.List1->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+void MainWindow::SelectLine(int line)
+{
+    if (line < 0 || line >= model_->rowCount()) {
+        ui_.List1->selectionModel()->clear();
+        return;
+    }
+    const QModelIndex index = model_->index(line);
+    ui_.List1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    ui_.List1->scrollTo(index);
+}
+
+void MainWindow::List1_Click()
+{
+    // A selection that went away leaves no event for the buttons to act on.
+    if (SelectedLine() < 0) {
+        SetPerEventButtons(false);
+        return;
+    }
+    ui_.Command10->setEnabled(true);
+    ui_.Command11->setEnabled(true);
+    ui_.Command12->setEnabled(true);
+    UpdateMoveButtons();
+}
+
+void MainWindow::UpdateMoveButtons()
+{
+    const int li = SelectedLine();
+    const int t = CurrentTrack();
+    if (li < 0 || t == 0)
+        return;
+    const int n = model_->rowCount();
+    const std::int32_t time = song_.Event(t, model_->EventAt(li)).Time;
+    ui_.Command9[0]->setEnabled(li > 0 && song_.Event(t, model_->EventAt(li - 1)).Time == time);
+    ui_.Command9[1]->setEnabled(li < n - 1 && song_.Event(t, model_->EventAt(li + 1)).Time == time);
+}
+
+// Not built yet: each of these is filled in by the command it names.
+void MainWindow::Command5_Click() {}
+void MainWindow::Command9_Click(int) {}
+void MainWindow::Command10_Click() {}
+void MainWindow::Command11_Click() {}
+void MainWindow::Command12_Click() {}
+void MainWindow::List1_DblClick() {}
+void MainWindow::Label3_MouseDown() {}
+void MainWindow::Label5_MouseDown() {}
+void MainWindow::Check1_MouseDown(int) {}

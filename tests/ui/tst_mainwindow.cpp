@@ -1,0 +1,803 @@
+// The main window driven through its seams: start-up, the file commands, the
+// event list with its filters and accidentals, the selection state and saving.
+#include "eventlistmodel.h"
+#include "headertext.h"
+#include "messages.h"
+#include "smfbuilder.h"
+#include "uifixture.h"
+#include "uimessages.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using Texts = std::vector<std::string>;
+Q_DECLARE_METATYPE(Texts)
+
+namespace {
+
+const QString NoSong = QStringLiteral("Brontavel v0.3 - No Midi file loaded");
+const ByteString EndOfTrack = Hex("00 FF 2F 00");
+
+QString Loaded(const QString& path, bool edited = false)
+{
+    return QStringLiteral("Brontavel v0.3 - [") + path + (edited ? QStringLiteral("]*") : QStringLiteral("]"));
+}
+
+ByteString Body(const char* hex)
+{
+    ByteString body = Hex(hex);
+    body.insert(body.end(), EndOfTrack.begin(), EndOfTrack.end());
+    return body;
+}
+
+// Note On, Note Off*, Note Off, controller, Set Tempo, sysex, and the FA
+// status no box governs, all at time 0 except the last two notes.
+const char* const MixedTrack = "00 90 3D 40 00 90 3D 00 00 80 3C 10 00 B0 07 64 00 FF 51 03 07 A1 20 "
+                               "00 F0 02 7E F7 00 FA 00 60 90 3C 40 00 80 3C 00";
+
+const QStringList ControlsOff = {"Command3", "Command7", "Command8", "Command5", "Command9_0", "Command9_1",
+                                 "Command10", "Command11", "Command12", "Command6_0", "Command6_1"};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    static bool Enabled(const WindowFixture& f, const QString& name) { return f.Find<QWidget>(name)->isEnabled(); }
+    static QString LabelText(const WindowFixture& f, const QString& name) { return f.Find<QLabel>(name)->text(); }
+    static QStringList EnabledOf(const WindowFixture& f, const QStringList& names)
+    {
+        QStringList on;
+        for (const QString& name : names)
+            if (Enabled(f, name))
+                on.append(name);
+        return on;
+    }
+    static void SelectLine(WindowFixture& f, int row)
+    {
+        auto* list = f.Find<QListView>(QStringLiteral("List1"));
+        list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    }
+    static QString LoadMixed(WindowFixture& f)
+    {
+        const QString path = f.Write(QStringLiteral("mixed.mid"), Song0(1, 96, {Body(MixedTrack)}));
+        f.Start(path);
+        return path;
+    }
+
+private slots:
+    void controlsStartAsDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("enabled");
+        const struct {
+            const char* name;
+            const char* caption;
+            bool enabled;
+        } rows[] = {
+            {"Command2", "&Open Midi file...", true}, {"Command3", "&Close Midi file", false},
+            {"Command7", "&Revert", false},           {"Command8", "&Save Midi file", false},
+            {"Command1", "Abou&t...", true},          {"Command4", "E&xit", true},
+            {"Command5", "Add E&vent", false},        {"Command9_0", "&Up", false},
+            {"Command9_1", "&Dn", false},             {"Command10", "T&ime", false},
+            {"Command11", "&Edit", false},            {"Command12", "De&l", false},
+            {"Option1_0", "&#", false},               {"Option1_1", "&b", false},
+            {"Command6_0", "&None", false},           {"Command6_1", "&All", false},
+            {"Check1_0", "Note On", false},           {"Check1_1", "Note Off", false},
+            {"Check1_2", "Note Off*", false},         {"Check1_3", "Note Aftr", false},
+            {"Check1_4", "Ctrl", false},              {"Check1_5", "Instr Chg", false},
+            {"Check1_6", "Chn Aftr", false},          {"Check1_7", "Pitch Bnd", false},
+            {"Check1_8", "Meta", false},              {"Check1_9", "Sysex", false},
+            {"Label1_1", "Midi Format:", true},       {"Label1_2", "Number of Tracks:", true},
+            {"Label1_3", "Time Division:", true},     {"Label1_6", "Number of Events:", true},
+            {"Label3", "", false},                    {"Label4", "", true},
+            {"Label5", "", false},                    {"Label8", "", true},
+            {"Frame1", "Header information", true},   {"Frame2", "Track information", true},
+            {"Frame3", "Accidentals", true},          {"Frame4", "Event filter", true},
+            {"Frame5", "This Event...", true},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.caption) << row.enabled;
+    }
+    void controlsStartAsDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(bool, enabled);
+        WindowFixture f;
+        QVERIFY(f.Start(QString()));
+        QWidget* control = f.Find<QWidget>(name);
+        QVERIFY2(control, qPrintable(name));
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            text = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            text = label->text();
+        else if (auto* frame = qobject_cast<QGroupBox*>(control))
+            text = frame->title();
+        QCOMPARE(text, caption);
+        QCOMPARE(control->isEnabled(), enabled);
+        if (auto* box = qobject_cast<QCheckBox*>(control))
+            QVERIFY(box->isChecked());
+        QCOMPARE(f.Find<QRadioButton>(QStringLiteral("Option1_0"))->isChecked(), true);
+        QCOMPARE(f.Window->objectName(), QStringLiteral("Form1"));
+        QCOMPARE(f.Caption(), NoSong);
+        QVERIFY(!f.Find<QWidget>(QStringLiteral("List1"))->isEnabled());
+        QVERIFY(!f.Find<QWidget>(QStringLiteral("Combo1"))->isEnabled());
+    }
+
+    void rightClickableControlsSayHow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("format") << "Label3" << "Right click to change the Midi Format";
+        QTest::newRow("division") << "Label5" << "Right click to change the Time Division";
+        QTest::newRow("Note Off") << "Check1_1" << "Right click to mass-convert the Note Off events";
+        QTest::newRow("Note Off*") << "Check1_2" << "Right click to mass-convert the Note Off events";
+    }
+    void rightClickableControlsSayHow()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, tip);
+        WindowFixture f;
+        QWidget* control = f.Find<QWidget>(name);
+        QCOMPARE(control->toolTip(), tip);
+        QCOMPARE(control->cursor().shape(), Qt::WhatsThisCursor);
+        QCOMPARE(f.Find<QWidget>(QStringLiteral("Check1_0"))->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void layoutFollowsTheDesignAndGivesRoomToTheList()
+    {
+        WindowFixture f;
+        const double scale = f.Window->logicalDpiX() / 96.0;
+        const auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+        QCOMPARE(f.Window->size(), QSize(px(633), px(561)));
+        auto* list = f.Find<QWidget>(QStringLiteral("List1"));
+        auto* filters = f.Find<QWidget>(QStringLiteral("Frame4"));
+        // The filter frame may take width from the list when its captions need it.
+        const auto listAndFilters = [&] { return QRect(list->x(), list->y(), filters->geometry().right() - list->x(), list->height()); };
+        QCOMPARE(listAndFilters(), QRect(px(8), px(72), px(544 + 73) - px(8) - 1, px(368)));
+        QVERIFY(std::abs(filters->x() - list->geometry().right() - px(7)) <= 2);
+        QCOMPARE(f.Find<QWidget>(QStringLiteral("Command8"))->geometry(), QRect(px(436), px(57), px(93), px(45)));
+        QCOMPARE(f.Find<QWidget>(QStringLiteral("Check1_9"))->pos(), QPoint(px(8), px(272)));
+        for (int i = 0; i < FilterCount; ++i) {
+            auto* box = f.Find<QWidget>(QStringLiteral("Check1_%1").arg(i));
+            QVERIFY(box->width() >= box->sizeHint().width());
+        }
+
+        f.Window->show();
+        const QSize listBefore = list->size();
+        const int filterRight = f.Window->width() - filters->mapTo(f.Window.get(), QPoint(0, 0)).x();
+        f.Window->resize(f.Window->width() + px(200), f.Window->height() + px(100));
+        QCOMPARE(list->size(), listBefore + QSize(px(200), px(100)));
+        QCOMPARE(f.Window->width() - filters->mapTo(f.Window.get(), QPoint(0, 0)).x(), filterRight);
+        QCOMPARE(f.Find<QWidget>(QStringLiteral("Command8"))->geometry(), QRect(px(436), px(57), px(93), px(45)));
+        f.Window->resize(10, 10);
+        QCOMPARE(f.Window->size(), QSize(px(633), px(561)));
+    }
+
+    void commandLineOpensTheFile_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("plain") << "" << "";
+        QTest::newRow("in double quotes") << "\"" << "\"";
+        QTest::newRow("quotes and blanks around") << "  \"" << "\"  ";
+        QTest::newRow("blanks around") << "   " << " ";
+    }
+    void commandLineOpensTheFile()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        WindowFixture f;
+        const QString path = f.Write(QStringLiteral("a b.mid"), Song0(1, 96, {Body("00 90 3C 40 60 80 3C 00")}));
+        QVERIFY(f.Start(before + path + after));
+        QCOMPARE(f.Prompter.Calls.size(), std::size_t(0));
+        QCOMPARE(f.Caption(), Loaded(path));
+        QCOMPARE(f.Window->Document().CurrentPath, path);
+        QCOMPARE(f.Lines(), QStringList({"0\tChannel: 1; Note On: C-5; Velocity: 64",
+                                         "96\tChannel: 1; Note Off: C-5; Velocity: 0",
+                                         "96\tMeta Event: 47 (End of Track)"}));
+        QCOMPARE(LabelText(f, "Label8"), QStringLiteral("3"));
+        QCOMPARE(EnabledOf(f, ControlsOff), QStringList({"Command3", "Command8", "Command5", "Command6_0", "Command6_1"}));
+        QVERIFY(!Enabled(f, "Command2"));
+        QVERIFY(Enabled(f, "List1") && Enabled(f, "Combo1") && Enabled(f, "Option1_1") && Enabled(f, "Check1_9"));
+    }
+
+    void emptyCommandLinesLoadNothing_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+        QTest::newRow("a lone quote") << "\"";
+        QTest::newRow("two quotes") << " \"\" ";
+    }
+    void emptyCommandLinesLoadNothing()
+    {
+        QFETCH(QString, commandLine);
+        WindowFixture f;
+        QVERIFY(f.Start(commandLine));
+        QCOMPARE(f.Prompter.Calls.size(), std::size_t(0));
+        QCOMPARE(f.Caption(), NoSong);
+        QVERIFY(Enabled(f, "Command2"));
+    }
+
+    void failedLoadsEndWithoutASong_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<Texts>("texts");
+        QTest::newRow("not a MIDI file") << QByteArray("RIFF....WAVE") << true << Texts{std::string(smfmsg::NotMidi)};
+        QTest::newRow("missing file") << QByteArray() << false << Texts{std::string(smfmsg::GeneralReadError)};
+        QTest::newRow("warning answered No") << ToQByteArray(Song0(3, 96, {Body("")})) << true
+                                             << Texts{WarningText(smfmsg::FormatInvalidWarning)};
+    }
+    void failedLoadsEndWithoutASong()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, file);
+        QFETCH(Texts, texts);
+        WindowFixture f;
+        const QString path = file ? f.Write(QStringLiteral("x.mid"), ByteString(bytes.begin(), bytes.end()))
+                                  : f.Folder.filePath(QStringLiteral("gone.mid"));
+        QVERIFY(f.Start(path));
+        QCOMPARE(f.TakeTexts(), texts);
+        QCOMPARE(f.Prompter.Calls.size(), std::size_t(0));
+        QCOMPARE(f.Caption(), NoSong);
+        QVERIFY(Enabled(f, "Command2"));
+        QCOMPARE(EnabledOf(f, ControlsOff), QStringList());
+        QCOMPARE(f.Window->Document().CurrentPath, path);
+        QVERIFY(f.Window->CurrentSong().IsEmpty());
+    }
+
+    void errorsUseTheirIcons()
+    {
+        WindowFixture f;
+        f.Start(f.Write(QStringLiteral("x.mid"), BytesOf("MThd")));
+        QCOMPARE(f.Prompter.Calls.size(), std::size_t(1));
+        QCOMPARE(f.Prompter.Calls[0].Icon, PromptIcon::Critical);
+        QCOMPARE(f.Prompter.Calls[0].Buttons, PromptButtons::Ok);
+    }
+
+    void missingNameTableStopsTheStart()
+    {
+        WindowFixture f;
+        QTemporaryDir empty;
+        QVERIFY(!f.Window->Startup(QString(), empty.path()));
+        QCOMPARE(f.Prompter.Calls.size(), std::size_t(1));
+        QCOMPARE(f.Prompter.Calls[0].Icon, PromptIcon::Critical);
+        QVERIFY(QString::fromStdString(f.Prompter.Calls[0].Text).contains(QStringLiteral("NoteNames.txt")));
+    }
+
+    void headerLabels_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("tracks");
+        QTest::addColumn<QString>("division");
+        QTest::newRow("format 1") << ToQByteArray(Song0(1, 480, {Body(""), Body("")})) << "1" << "2"
+                                  << "Standard: 480 ticks per beat";
+        QTest::newRow("format 3") << ToQByteArray(Song0(3, 96, {Body("")})) << "3 (invalid)" << "1"
+                                  << "Standard: 96 ticks per beat";
+        QTest::newRow("format 0, two tracks") << ToQByteArray(Song0(0, 96, {Body(""), Body("")})) << "0"
+                                              << "2 (invalid)" << "Standard: 96 ticks per beat";
+        QTest::newRow("SMPTE") << ToQByteArray(Song0(1, 32768 + 30 * 256 + 80, {Body("")})) << "1" << "1"
+                               << "SMTPE: 30 fps, 80 ticks per frame";
+    }
+    void headerLabels()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, format);
+        QFETCH(QString, tracks);
+        QFETCH(QString, division);
+        WindowFixture f;
+        f.Prompter.DefaultYes = true;
+        f.Start(f.Write(QStringLiteral("h.mid"), ByteString(bytes.begin(), bytes.end())));
+        QCOMPARE(LabelText(f, "Label3"), format);
+        QCOMPARE(LabelText(f, "Label4"), tracks);
+        QCOMPARE(LabelText(f, "Label5"), division);
+        QVERIFY(Enabled(f, "Label3") && Enabled(f, "Label5"));
+        auto* combo = f.Find<QComboBox>(QStringLiteral("Combo1"));
+        QCOMPARE(combo->count(), tracks.left(1).toInt());
+        QCOMPARE(combo->itemText(0), QStringLiteral("Track 1"));
+        QCOMPARE(combo->currentIndex(), 0);
+    }
+
+    void choosingATrackListsIt()
+    {
+        WindowFixture f;
+        f.Start(f.Write(QStringLiteral("t.mid"),
+                        Song0(1, 96, {Body("00 FF 03 01 41"), Body("00 C0 05 00 E0 00 40 00 E0 7F 7F")})));
+        QCOMPARE(f.Lines(), QStringList({"0\tMeta Event: 3 (Track Name); Value: A", "0\tMeta Event: 47 (End of Track)"}));
+        f.Find<QComboBox>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+        QCOMPARE(f.Lines().mid(1, 2), QStringList({"0\tChannel: 1; Pitch Bend: 0", "0\tChannel: 1; Pitch Bend: 8191"}));
+        QCOMPARE(LabelText(f, "Label8"), QStringLiteral("4"));
+        QCOMPARE(f.Window->CurrentTrack(), 2);
+    }
+
+    void closeAsksOnlyWhenEdited_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<PromptAnswer>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("not edited") << false << PromptAnswer::No << true;
+        QTest::newRow("edited, Yes") << true << PromptAnswer::Yes << true;
+        QTest::newRow("edited, No") << true << PromptAnswer::No << false;
+    }
+    void closeAsksOnlyWhenEdited()
+    {
+        QFETCH(bool, edited);
+        QFETCH(PromptAnswer, answer);
+        QFETCH(bool, closed);
+        WindowFixture f;
+        const QString path = LoadMixed(f);
+        f.Click(QStringLiteral("Check1_4"));
+        if (edited)
+            f.Window->MarkEdited();
+        SelectLine(f, 0);
+        f.Prompter.Answers = {answer};
+        f.Click(QStringLiteral("Command3"));
+        QCOMPARE(f.TakeTexts(), edited ? Texts{std::string(uimsg::CloseEdited)} : Texts{});
+        if (!closed) {
+            QCOMPARE(f.Caption(), Loaded(path, true));
+            QCOMPARE(f.Lines().size(), 9);
+            QCOMPARE(EnabledOf(f, ControlsOff).size(), 10);
+            return;
+        }
+        QCOMPARE(f.Caption(), NoSong);
+        QCOMPARE(f.Window->Document().Edited, 0);
+        QCOMPARE(EnabledOf(f, ControlsOff), QStringList());
+        QVERIFY(Enabled(f, "Command2"));
+        QCOMPARE(f.Lines(), QStringList());
+        for (const char* label : {"Label3", "Label4", "Label5", "Label8"})
+            QCOMPARE(LabelText(f, label), QString());
+        QVERIFY(!Enabled(f, "Label3") && !Enabled(f, "Label5") && !Enabled(f, "List1") && !Enabled(f, "Option1_0"));
+        QCOMPARE(f.Find<QComboBox>(QStringLiteral("Combo1"))->count(), 0);
+        for (int i = 0; i < FilterCount; ++i) {
+            auto* box = f.Find<QCheckBox>(QStringLiteral("Check1_%1").arg(i));
+            QVERIFY(!box->isEnabled());
+            QCOMPARE(box->isChecked(), i != 4);
+        }
+    }
+
+    void revertReadsTheFileAgain_data()
+    {
+        QTest::addColumn<PromptAnswer>("answer");
+        QTest::newRow("Yes") << PromptAnswer::Yes;
+        QTest::newRow("No") << PromptAnswer::No;
+    }
+    void revertReadsTheFileAgain()
+    {
+        QFETCH(PromptAnswer, answer);
+        WindowFixture f;
+        const QString path = f.Write(QStringLiteral("r.mid"), Song0(1, 96, {Body("00 90 3C 40")}));
+        f.Start(path);
+        f.Window->MarkEdited();
+        QCOMPARE(f.Caption(), Loaded(path, true));
+        QVERIFY(Enabled(f, "Command7"));
+        f.Write(QStringLiteral("r.mid"), Song0(1, 96, {Body("00 90 3E 40")}));
+        f.Prompter.Answers = {answer};
+        f.Click(QStringLiteral("Command7"));
+        QCOMPARE(f.TakeTexts(), Texts{std::string(uimsg::RevertQuestion)});
+        QCOMPARE(f.Prompter.Calls.empty(), true);
+        const bool reverted = answer == PromptAnswer::Yes;
+        QCOMPARE(f.Caption(), Loaded(path, !reverted));
+        QCOMPARE(Enabled(f, "Command7"), !reverted);
+        QCOMPARE(f.Window->Document().Edited, reverted ? 0 : 1);
+        QCOMPARE(f.Lines().front(), reverted ? QStringLiteral("0\tChannel: 1; Note On: D-5; Velocity: 64")
+                                              : QStringLiteral("0\tChannel: 1; Note On: C-5; Velocity: 64"));
+    }
+
+    void exitAsksOnlyWhenEdited_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<PromptAnswer>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("not edited") << false << PromptAnswer::No << true;
+        QTest::newRow("edited, Yes") << true << PromptAnswer::Yes << true;
+        QTest::newRow("edited, No") << true << PromptAnswer::No << false;
+    }
+    void exitAsksOnlyWhenEdited()
+    {
+        QFETCH(bool, edited);
+        QFETCH(PromptAnswer, answer);
+        QFETCH(bool, ends);
+        WindowFixture f;
+        LoadMixed(f);
+        if (edited)
+            f.Window->MarkEdited();
+        f.Window->show();
+        f.Prompter.Answers = {answer};
+        f.Click(QStringLiteral("Command4"));
+        QCOMPARE(f.TakeTexts(), edited ? Texts{std::string(uimsg::ExitEdited)} : Texts{});
+        QCOMPARE(f.Window->isVisible(), !ends);
+    }
+
+    void closingTheFrameEndsAtOnce()
+    {
+        WindowFixture f;
+        LoadMixed(f);
+        f.Window->MarkEdited();
+        f.Window->show();
+        QVERIFY(f.Window->close());
+        QCOMPARE(f.Prompter.Calls.size(), std::size_t(0));
+    }
+
+    void aboutShowsTheCredits()
+    {
+        WindowFixture f;
+        f.Start(QString());
+        f.Click(QStringLiteral("Command1"));
+        QCOMPARE(f.Prompter.Calls.size(), std::size_t(1));
+        QCOMPARE(f.Prompter.Calls[0].Text, std::string("Brontavel v0.3\r\nProgrammed by Pelloran.\r\n"
+                                                       "Special thanks to Dunmarrow for being awesome."));
+        QCOMPARE(f.Prompter.Calls[0].Icon, PromptIcon::Information);
+        QCOMPARE(f.Prompter.Calls[0].Buttons, PromptButtons::RetryCancel);
+    }
+
+    void openRunsTheChooser_data()
+    {
+        QTest::addColumn<QString>("pick");   // file to select, empty for none
+        QTest::addColumn<QString>("button"); // the chooser button clicked
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<Texts>("texts");
+        QTest::newRow("Ok on a file") << "b.MID" << "Command1" << true << Texts{};
+        QTest::newRow("Ok with no file") << "" << "Command1" << false << Texts{std::string(smfmsg::GeneralReadError)};
+        QTest::newRow("Cancel") << "b.MID" << "Command2" << false << Texts{};
+    }
+    void openRunsTheChooser()
+    {
+        QFETCH(QString, pick);
+        QFETCH(QString, button);
+        QFETCH(bool, loads);
+        QFETCH(Texts, texts);
+        WindowFixture f;
+        const QString path = f.Write(QStringLiteral("b.MID"), Song0(1, 96, {Body("")}));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(f.Folder.path());
+        f.Start(QString());
+        f.Runner.Scripts.push_back([&](QDialog& dialog) {
+            QCOMPARE(dialog.objectName(), QStringLiteral("Form2"));
+            auto* files = dialog.findChild<QListWidget*>(QStringLiteral("File1"));
+            if (!pick.isEmpty())
+                files->setCurrentItem(files->findItems(pick, Qt::MatchExactly).value(0));
+            dialog.findChild<QPushButton*>(button)->click();
+        });
+        f.Click(QStringLiteral("Command2"));
+        QDir::setCurrent(before);
+        QCOMPARE(f.Runner.Runs, 1);
+        QVERIFY(!f.Runner.LeftOpen);
+        QCOMPARE(f.TakeTexts(), texts);
+        QCOMPARE(f.Caption(), loads ? Loaded(path) : NoSong);
+        if (button == QLatin1String("Command2"))
+            QCOMPARE(f.Window->Document().CurrentPath, QString());
+        if (pick.isEmpty())
+            QCOMPARE(f.Window->Document().CurrentPath, f.Folder.path() + QLatin1Char('/'));
+    }
+
+    void filterBoxesHideTheirEvents_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("Note On") << 0 << QStringList({"0\tChannel: 1; Note On: C#-5; Velocity: 64",
+                                                      "96\tChannel: 1; Note On: C-5; Velocity: 64"});
+        QTest::newRow("Note Off") << 1 << QStringList({"0\tChannel: 1; Note Off: C-5; Velocity: 16",
+                                                       "96\tChannel: 1; Note Off: C-5; Velocity: 0"});
+        QTest::newRow("Note Off*") << 2 << QStringList({"0\tChannel: 1; Note Off*: C#-5"});
+        QTest::newRow("Ctrl") << 4 << QStringList({"0\tChannel: 1; Controller: 7 (Channel Volume); Value: 100"});
+        QTest::newRow("Meta") << 8 << QStringList({"0\tMeta Event: 81 (Set Tempo); Value: 500000 Microseconds per "
+                                                   "Beat (120 BPM)",
+                                                   "96\tMeta Event: 47 (End of Track)"});
+        QTest::newRow("Sysex") << 9 << QStringList({"0\tSysex Event (F0); Size: 2 bytes"});
+        QTest::newRow("Pitch Bnd, none here") << 7 << QStringList();
+    }
+    void filterBoxesHideTheirEvents()
+    {
+        QFETCH(int, box);
+        QFETCH(QStringList, hidden);
+        WindowFixture f;
+        LoadMixed(f);
+        const QStringList all = f.Lines();
+        QCOMPARE(all.size(), 10);
+        QCOMPARE(all[6], QStringLiteral("0\tUnrecognized Event (FA); Size: 0 bytes"));
+        QCOMPARE(LabelText(f, "Label8"), QStringLiteral("10"));
+        SelectLine(f, 2);
+        QVERIFY(Enabled(f, "Command11"));
+
+        f.Click(QStringLiteral("Check1_%1").arg(box));
+        QStringList expected = all;
+        for (const QString& line : hidden)
+            expected.removeOne(line);
+        QCOMPARE(f.Lines(), expected);
+        QCOMPARE(LabelText(f, "Label8"), hidden.isEmpty() ? QStringLiteral("10")
+                                                          : QStringLiteral("10 (filtered: %1)").arg(expected.size()));
+        QCOMPARE(f.Window->SelectedLine(), -1);
+        QCOMPARE(EnabledOf(f, {"Command9_0", "Command9_1", "Command10", "Command11", "Command12"}), QStringList());
+        for (int row = 0; row < expected.size(); ++row)
+            QCOMPARE(f.ListModel()->index(row, 0).data(EventListModel::EventNumberRole).toInt(),
+                     all.indexOf(expected[row]) + 1);
+    }
+
+    void noneAndAllRebuildOnce()
+    {
+        WindowFixture f;
+        f.Start(f.Write(QStringLiteral("n.mid"), Song0(1, 96, {Body("00 90 3C 40 00 C0 01")})));
+        QSignalSpy rebuilds(f.ListModel(), &QAbstractItemModel::modelReset);
+        f.Click(QStringLiteral("Command6_0"));
+        QCOMPARE(rebuilds.count(), 1);
+        QCOMPARE(f.Lines(), QStringList());
+        QCOMPARE(LabelText(f, "Label8"), QStringLiteral("3 (filtered: 0)"));
+        for (int i = 0; i < FilterCount; ++i)
+            QVERIFY(!f.Find<QCheckBox>(QStringLiteral("Check1_%1").arg(i))->isChecked());
+        QCOMPARE(f.Window->Document().SuppressFilterRefresh, 0);
+
+        f.Click(QStringLiteral("Command6_1"));
+        QCOMPARE(rebuilds.count(), 2);
+        QCOMPARE(f.Lines().size(), 3);
+        QCOMPARE(LabelText(f, "Label8"), QStringLiteral("3"));
+        f.Click(QStringLiteral("Check1_0"));
+        QCOMPARE(rebuilds.count(), 3);
+    }
+
+    void unrecognisedEventsStayWithNone()
+    {
+        WindowFixture f;
+        LoadMixed(f);
+        f.Click(QStringLiteral("Command6_0"));
+        QCOMPARE(f.Lines(), QStringList({"0\tUnrecognized Event (FA); Size: 0 bytes"}));
+        QCOMPARE(LabelText(f, "Label8"), QStringLiteral("10 (filtered: 1)"));
+    }
+
+    void filtersOutliveTheSong()
+    {
+        WindowFixture f;
+        const QString path = LoadMixed(f);
+        f.Click(QStringLiteral("Check1_8"));
+        f.Click(QStringLiteral("Option1_1"));
+        f.Click(QStringLiteral("Command3"));
+        f.Window->Startup(path, QStringLiteral(BRONTAVEL_BIN_DIR));
+        QVERIFY(!f.Find<QCheckBox>(QStringLiteral("Check1_8"))->isChecked());
+        QCOMPARE(f.Lines().size(), 8);
+        QCOMPARE(f.Lines().front(), QStringLiteral("0\tChannel: 1; Note On: Db-5; Velocity: 64"));
+    }
+
+    void accidentalsKeepTheSelection()
+    {
+        WindowFixture f;
+        LoadMixed(f);
+        SelectLine(f, 1);
+        QSignalSpy rebuilds(f.ListModel(), &QAbstractItemModel::modelReset);
+        f.Click(QStringLiteral("Option1_1"));
+        QCOMPARE(rebuilds.count(), 1);
+        QCOMPARE(f.Window->Document().UseFlats, 1);
+        QCOMPARE(f.Lines()[1], QStringLiteral("0\tChannel: 1; Note Off*: Db-5"));
+        QCOMPARE(f.Window->SelectedLine(), 1);
+        QCOMPARE(EnabledOf(f, {"Command9_0", "Command9_1", "Command10", "Command11", "Command12"}),
+                 QStringList({"Command9_0", "Command9_1", "Command10", "Command11", "Command12"}));
+
+        f.Click(QStringLiteral("Check1_0"));
+        f.Click(QStringLiteral("Option1_0"));
+        QCOMPARE(f.Window->Document().UseFlats, 0);
+        QCOMPARE(f.Lines()[0], QStringLiteral("0\tChannel: 1; Note Off*: C#-5"));
+        QCOMPARE(f.Window->SelectedLine(), -1);
+        QCOMPARE(EnabledOf(f, {"Command10", "Command11", "Command12"}), QStringList());
+    }
+
+    void moveButtonsLookAtShownNeighbours_data()
+    {
+        QTest::addColumn<QString>("track");
+        QTest::addColumn<int>("hide"); // filter box to uncheck, -1 none
+        QTest::addColumn<int>("line");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<bool>("down");
+        const QString threeAtZero = "00 90 3C 40 00 C0 01 00 90 3E 40 60 90 3C 00";
+        QTest::newRow("first line, same time below") << threeAtZero << -1 << 0 << false << true;
+        QTest::newRow("middle line") << threeAtZero << -1 << 1 << true << true;
+        QTest::newRow("last at 0 before a later one") << threeAtZero << -1 << 2 << true << false;
+        QTest::newRow("hidden middle event") << threeAtZero << 5 << 0 << false << true;
+        QTest::newRow("0 and 96 adjacent") << threeAtZero << -1 << 3 << false << true;
+        QTest::newRow("last line") << threeAtZero << -1 << 4 << true << false;
+        QTest::newRow("only line") << "" << -1 << 0 << false << false;
+    }
+    void moveButtonsLookAtShownNeighbours()
+    {
+        QFETCH(QString, track);
+        QFETCH(int, hide);
+        QFETCH(int, line);
+        QFETCH(bool, up);
+        QFETCH(bool, down);
+        WindowFixture f;
+        f.Start(f.Write(QStringLiteral("m.mid"), Song0(1, 96, {Body(track.toLatin1().constData())})));
+        if (hide >= 0)
+            f.Click(QStringLiteral("Check1_%1").arg(hide));
+        SelectLine(f, line);
+        QCOMPARE(Enabled(f, "Command9_0"), up);
+        QCOMPARE(Enabled(f, "Command9_1"), down);
+        QCOMPARE(EnabledOf(f, {"Command10", "Command11", "Command12"}),
+                 QStringList({"Command10", "Command11", "Command12"}));
+        f.Find<QListView>(QStringLiteral("List1"))->selectionModel()->clear();
+        QCOMPARE(EnabledOf(f, {"Command9_0", "Command9_1", "Command10", "Command11", "Command12"}), QStringList());
+    }
+
+    void oneLineRedrawDropsAHiddenLine()
+    {
+        WindowFixture f;
+        LoadMixed(f);
+        f.Click(QStringLiteral("Check1_1"));
+        QCOMPARE(LabelText(f, "Label8"), QStringLiteral("10 (filtered: 8)"));
+        SelectLine(f, 0);
+        // Stands in for an edit that turns the Note On of line 0 into a Note Off.
+        const_cast<Song&>(f.Window->CurrentSong()).Event(1, 1).Kind = 8;
+        f.Window->RefreshEventList(0);
+        QCOMPARE(f.Lines().size(), 7);
+        QCOMPARE(f.Lines().front(), QStringLiteral("0\tChannel: 1; Note Off*: C#-5"));
+        QCOMPARE(f.Window->SelectedLine(), -1);
+        QCOMPARE(EnabledOf(f, {"Command9_0", "Command9_1", "Command10", "Command11", "Command12"}), QStringList());
+        QCOMPARE(LabelText(f, "Label8"), QStringLiteral("10 (filtered: 8)"));
+
+        SelectLine(f, 1);
+        const_cast<Song&>(f.Window->CurrentSong()).Event(1, 4).Data2 = 5;
+        f.Window->RefreshEventList(1);
+        QCOMPARE(f.Lines()[1], QStringLiteral("0\tChannel: 1; Controller: 7 (Channel Volume); Value: 5"));
+        QCOMPARE(f.Window->SelectedLine(), 1);
+    }
+
+    void modelKeepsItsContract()
+    {
+        WindowFixture f;
+        QAbstractItemModelTester tester(f.ListModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        LoadMixed(f);
+        f.Click(QStringLiteral("Check1_0"));
+        f.Click(QStringLiteral("Command6_0"));
+        f.Click(QStringLiteral("Command6_1"));
+        SelectLine(f, 0);
+        const_cast<Song&>(f.Window->CurrentSong()).Event(1, 1).Kind = 8;
+        f.Click(QStringLiteral("Check1_1"));
+        f.Click(QStringLiteral("Command3"));
+        QCOMPARE(f.ListModel()->rowCount(), 0);
+    }
+
+    void tabIsAColumnBreak()
+    {
+        WindowFixture f;
+        f.Start(f.Write(QStringLiteral("c.mid"), Song0(1, 96, {Body("00 90 3C 40 60 90 3C 40 83 60 90 3C 40")})));
+        auto* list = f.Find<QListView>(QStringLiteral("List1"));
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        const auto width = [&](int row) { return list->itemDelegate()->sizeHint(option, f.ListModel()->index(row, 0)).width(); };
+        QCOMPARE(f.Lines()[2], QStringLiteral("576\tChannel: 1; Note On: C-5; Velocity: 64"));
+        // Times of one, two and three digits: the descriptions start at one tab stop.
+        QCOMPARE(width(1), width(0));
+        QCOMPARE(width(2), width(0));
+    }
+
+    void addEventFollowsTheTrackSize()
+    {
+        WindowFixture f;
+        const auto widgets = [&f] { return f.Find<QListView>(QStringLiteral("List1"))->findChildren<QWidget*>().size(); };
+        const qsizetype empty = widgets();
+        ByteString body;
+        for (int i = 0; i < MaxEvents - 1; ++i)
+            body.insert(body.end(), {0x00, 0xC0, 0x01});
+        body.insert(body.end(), EndOfTrack.begin(), EndOfTrack.end());
+        f.Start(f.Write(QStringLiteral("full.mid"), Song0(1, 96, {body, Body("")})));
+        QCOMPARE(LabelText(f, "Label8"), QStringLiteral("32767"));
+        QCOMPARE(f.ListModel()->rowCount(), 32767);
+        QCOMPARE(widgets(), empty); // no widget per line
+        QVERIFY(!Enabled(f, "Command5"));
+        f.Find<QComboBox>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+        QVERIFY(Enabled(f, "Command5"));
+    }
+
+    void saveWritesTheImageAndAddsEndOfTrack_data()
+    {
+        QTest::addColumn<bool>("hideMeta");
+        QTest::newRow("all shown") << false;
+        QTest::newRow("meta hidden") << true;
+    }
+    void saveWritesTheImageAndAddsEndOfTrack()
+    {
+        QFETCH(bool, hideMeta);
+        WindowFixture f;
+        f.Prompter.DefaultYes = true;
+        const QString path = f.Write(QStringLiteral("s.mid"), Song0(1, 96, {Hex("00 90 3C 40 60 80 3C 00")}));
+        f.Start(path);
+        f.TakeTexts();
+        if (hideMeta)
+            f.Click(QStringLiteral("Check1_8"));
+        f.Window->MarkEdited();
+        f.Click(QStringLiteral("Command8"));
+        QCOMPARE(f.TakeTexts(), Texts({smfmsg::AddEndOfTrack(1), std::string(smfmsg::Saved)}));
+        QCOMPARE(ReadBytes(path), ToQByteArray(Song0(1, 96, {Hex("00 90 3C 40 60 80 3C 00 00 FF 2F 00")})));
+        QCOMPARE(f.Caption(), Loaded(path));
+        QCOMPARE(f.Window->Document().Edited, 0);
+        QVERIFY(!Enabled(f, "Command7"));
+        const int lines = hideMeta ? 2 : 3;
+        QCOMPARE(f.Lines().size(), lines);
+        QCOMPARE(f.Window->SelectedLine(), lines - 1);
+        QCOMPARE(LabelText(f, "Label8"), hideMeta ? QStringLiteral("3 (filtered: 2)") : QStringLiteral("3"));
+        QVERIFY(Enabled(f, "Command11"));
+
+        f.Click(QStringLiteral("Command8"));
+        QCOMPARE(f.TakeTexts(), Texts({std::string(smfmsg::Saved)}));
+    }
+
+    void saveFailureKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("folder gone") << "gone";
+        QTest::newRow("parent is a file") << "file";
+        QTest::newRow("disk full") << "full";
+    }
+    void saveFailureKeepsTheOldFile()
+    {
+        QFETCH(QString, how);
+        WindowFixture f;
+        QDir(f.Folder.path()).mkdir(QStringLiteral("songs"));
+        const ByteString bytes = Song0(1, 96, {Body("00 90 3C 40 60 80 3C 00")});
+        const QString path = f.Write(QStringLiteral("songs/s.mid"), bytes);
+        f.Start(path);
+        f.Window->MarkEdited();
+        const QString folder = f.Folder.filePath(QStringLiteral("songs"));
+        const QString moved = f.Folder.filePath(QStringLiteral("moved"));
+        rlimit old{};
+        if (how == QLatin1String("gone") || how == QLatin1String("file")) {
+            QVERIFY(QDir().rename(folder, moved));
+            if (how == QLatin1String("file"))
+                f.Write(QStringLiteral("songs"), BytesOf("not a folder"));
+        } else {
+            // A file-size limit makes every write past it fail, whoever runs the test.
+            std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &old);
+            rlimit small = old;
+            small.rlim_cur = 8;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        f.Click(QStringLiteral("Command8"));
+        if (how == QLatin1String("full"))
+            setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(!f.Prompter.Calls.empty());
+        QCOMPARE(f.Prompter.Calls[0].Icon, PromptIcon::Critical);
+        QCOMPARE(f.TakeTexts(), Texts{std::string(smfmsg::DiskError)});
+        QCOMPARE(f.Caption(), Loaded(path, true));
+        QVERIFY(Enabled(f, "Command7"));
+        QCOMPARE(f.Window->Document().Edited, 1);
+        const QString kept = how == QLatin1String("full") ? path : moved + QStringLiteral("/s.mid");
+        QCOMPARE(ReadBytes(kept), ToQByteArray(bytes));
+        QCOMPARE(QDir(QFileInfo(kept).path()).entryList(QDir::Files), QStringList({"s.mid"}));
+    }
+
+    void saveProcessingErrorTouchesNothing()
+    {
+        WindowFixture f;
+        f.Prompter.DefaultYes = true;
+        const ByteString bytes = Song0(1, 96, {Hex(""), Body("")});
+        const QString path = f.Write(QStringLiteral("e.mid"), bytes);
+        f.Start(path);
+        f.TakeTexts();
+        f.Click(QStringLiteral("Command8"));
+        QCOMPARE(f.Prompter.Calls.size(), std::size_t(1));
+        QCOMPARE(f.Prompter.Calls[0].Text, std::string(smfmsg::ProcessingError));
+        QCOMPARE(f.Prompter.Calls[0].Icon, PromptIcon::Exclamation);
+        QCOMPARE(ReadBytes(path), ToQByteArray(bytes));
+        QCOMPARE(f.Caption(), Loaded(path));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,85 @@
+#include "uifixture.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QListView>
+#include <QPushButton>
+#include <QtTest>
+
+int ScriptedDialogRunner::Run(QDialog& dialog)
+{
+    ++Runs;
+    dialog.show();
+    if (!Scripts.empty()) {
+        const auto script = std::move(Scripts.front());
+        Scripts.pop_front();
+        script(dialog);
+    }
+    if (dialog.isVisible()) {
+        LeftOpen = true;
+        dialog.hide();
+    }
+    return dialog.result();
+}
+
+WindowFixture::WindowFixture() : Window(std::make_unique<MainWindow>(Prompter, Runner)) {}
+
+QString WindowFixture::Write(const QString& name, const ByteString& bytes) const
+{
+    const QString path = Folder.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
+bool WindowFixture::Start(const QString& commandLine)
+{
+    return Window->Startup(commandLine, QStringLiteral(BRONTAVEL_BIN_DIR));
+}
+
+QPushButton* WindowFixture::Button(const QString& name) const
+{
+    return Find<QPushButton>(name);
+}
+
+void WindowFixture::Click(const QString& name) const
+{
+    QAbstractButton* button = Find<QAbstractButton>(name);
+    if (!button)
+        QFAIL(qPrintable(QStringLiteral("no button ") + name));
+    else
+        button->click();
+}
+
+QString WindowFixture::Caption() const
+{
+    return Window->windowTitle();
+}
+
+QAbstractItemModel* WindowFixture::ListModel() const
+{
+    return Find<QListView>(QStringLiteral("List1"))->model();
+}
+
+QStringList WindowFixture::Lines() const
+{
+    QStringList lines;
+    const QAbstractItemModel* model = ListModel();
+    for (int row = 0; row < model->rowCount(); ++row)
+        lines.append(model->index(row, 0).data().toString());
+    return lines;
+}
+
+std::vector<std::string> WindowFixture::TakeTexts()
+{
+    std::vector<std::string> texts = Prompter.Texts();
+    Prompter.Calls.clear();
+    return texts;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
