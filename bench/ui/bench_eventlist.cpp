@@ -104,7 +104,7 @@ long ResidentKiB()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const int runs = 15;
+    const int runs = 31;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("big.mid"));
     Song song = BigSong();
@@ -153,12 +153,8 @@ int main(int argc, char** argv)
     auto* box = window.findChild<QCheckBox*>(QStringLiteral("Check1_6"));
     auto* none = window.findChild<QPushButton*>(QStringLiteral("Command6_0"));
     auto* all = window.findChild<QPushButton*>(QStringLiteral("Command6_1"));
-    // The view lays out its lines on the next pass of the event loop; grab() then
-    // runs the paint code whether or not the platform has exposed the window.
-    const auto paint = [list] {
-        QCoreApplication::processEvents();
-        list->viewport()->grab();
-    };
+    // The view lays out and paints its visible lines on the next pass of the event loop.
+    const auto paint = [] { QCoreApplication::processEvents(); };
     paint();
     const long loaded = ResidentKiB();
 
@@ -200,7 +196,8 @@ int main(int argc, char** argv)
     row("\"&None\" or \"&All\" clicked", noneAll);
     std::printf("  lines listed %d; list memory %zu bytes per line (event numbers only)\n", rows,
                 sizeof(std::int32_t));
-    std::printf("  resident memory: song loaded and listed +%ld KiB over the empty window (%.1f bytes per event, song included)\n",
+    std::printf("  resident memory after load, list and first paint: +%ld KiB over the empty window\n"
+                "  (%.1f bytes per event; this counts the song, the file image read, fonts and the backing store)\n",
                 loaded - before, (loaded - before) * 1024.0 / MaxEvents);
     return sink == 0 ? 1 : 0;
 }

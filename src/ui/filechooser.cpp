@@ -105,6 +105,10 @@ bool FileChooser::ShowFolder(const QString& folder)
     if (!subfolders || !FillFiles(path) || !QDir::setCurrent(path))
         return false;
     folder_ = path;
+    // A folder list that walked onto another volume shows that volume as the drive.
+    const int drive = drive1_->findData(QStorageInfo(path).rootPath());
+    if (drive >= 0)
+        drive1_->setCurrentIndex(drive);
 
     // The folder list shows the way down from the root, then the subfolders.
     dir1_->clear();

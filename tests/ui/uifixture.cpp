@@ -1,7 +1,10 @@
 #include "uifixture.h"
 
 #include <QAbstractItemModel>
+#include "smfbuilder.h"
+
 #include <QFile>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QtTest>
@@ -82,4 +85,49 @@ QByteArray ReadBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString Loaded(const QString& path, bool edited)
+{
+    return QStringLiteral("Brontavel v0.3 - [") + path + (edited ? QStringLiteral("]*") : QStringLiteral("]"));
+}
+
+ByteString Body(const char* hex)
+{
+    ByteString body = Hex(hex);
+    const ByteString end = Hex("00 FF 2F 00");
+    body.insert(body.end(), end.begin(), end.end());
+    return body;
+}
+
+QString LoadMixed(WindowFixture& f)
+{
+    const QString path = f.Write(QStringLiteral("mixed.mid"), Song0(1, 96, {Body(MixedTrack)}));
+    f.Start(path);
+    return path;
+}
+
+bool Enabled(const WindowFixture& f, const QString& name)
+{
+    return f.Find<QWidget>(name)->isEnabled();
+}
+
+QStringList EnabledOf(const WindowFixture& f, const QStringList& names)
+{
+    QStringList on;
+    for (const QString& name : names)
+        if (Enabled(f, name))
+            on.append(name);
+    return on;
+}
+
+QString LabelText(const WindowFixture& f, const QString& name)
+{
+    return f.Find<QLabel>(name)->text();
+}
+
+void SelectLine(WindowFixture& f, int row)
+{
+    auto* list = f.Find<QListView>(QStringLiteral("List1"));
+    list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
 }

@@ -6,11 +6,18 @@
 #include "fakeprompter.h"
 #include "mainwindow.h"
 
+#include <QMetaType>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+using Texts = std::vector<std::string>;
+Q_DECLARE_METATYPE(Texts)
 
 class QAbstractItemModel;
 class QPushButton;
@@ -49,3 +56,23 @@ struct WindowFixture {
 };
 
 QByteArray ReadBytes(const QString& path);
+
+inline const QString NoSong = QStringLiteral("Brontavel v0.3 - No Midi file loaded");
+// The caption with a song loaded.
+QString Loaded(const QString& path, bool edited = false);
+// A track body: the events given in hex, then End Of Track.
+ByteString Body(const char* hex);
+
+// Note On, Note Off*, Note Off, controller, Set Tempo, sysex, and the FA
+// status no box governs, all at time 0 except the last two notes.
+inline constexpr const char* MixedTrack = "00 90 3D 40 00 90 3D 00 00 80 3C 10 00 B0 07 64 00 FF 51 03 07 A1 20 "
+                                          "00 F0 02 7E F7 00 FA 00 60 90 3C 40 00 80 3C 00";
+// Starts the window on a one-track song of MixedTrack; returns its path.
+QString LoadMixed(WindowFixture& f);
+
+bool Enabled(const WindowFixture& f, const QString& name);
+// Those of names whose controls are enabled, in the order given.
+QStringList EnabledOf(const WindowFixture& f, const QStringList& names);
+QString LabelText(const WindowFixture& f, const QString& name);
+// Selects a line as a click would.
+void SelectLine(WindowFixture& f, int row);
