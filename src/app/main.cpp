@@ -6,7 +6,32 @@
 #include "qtprompter.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QStringList>
+#include <QTimer>
+
+namespace {
+
+// With BRONTAVEL_EXIT_AFTER_FIRST_PAINT set the program ends once its window has
+// been painted for the first time, so that a benchmark can time the start-up as a
+// user sees it from outside the process.
+class QuitAfterFirstPaint final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !quitting_) {
+            quitting_ = true;
+            // Queued, so that the children painted in the same pass finish first.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool quitting_ = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -27,6 +52,9 @@ int main(int argc, char** argv)
     prompter.SetOwner(&window);
     if (!window.Startup(arguments.join(QLatin1Char(' ')), ProgramFolder()))
         return 1;
+    QuitAfterFirstPaint quitAfterPaint;
+    if (qEnvironmentVariableIsSet("BRONTAVEL_EXIT_AFTER_FIRST_PAINT"))
+        window.installEventFilter(&quitAfterPaint);
     window.ShowCentred();
     return app.exec();
 }
