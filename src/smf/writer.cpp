@@ -3,7 +3,14 @@
 #include "messages.h"
 #include "numbers.h"
 
-void AppendVarLen(ByteString& out, std::uint32_t n)
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// Writes the variable-length form of n at p and returns the end of it.
+std::uint8_t* PutVarLen(std::uint8_t* p, std::uint32_t n)
 {
     std::uint8_t groups[4];
     int count = 0;
@@ -12,8 +19,17 @@ void AppendVarLen(ByteString& out, std::uint32_t n)
         n >>= 7;
     } while (n != 0 && count < 4);
     while (count > 1)
-        out.push_back(static_cast<std::uint8_t>(groups[--count] | 128));
-    out.push_back(groups[0]);
+        *p++ = static_cast<std::uint8_t>(groups[--count] | 128);
+    *p++ = groups[0];
+    return p;
+}
+
+} // namespace
+
+void AppendVarLen(ByteString& out, std::uint32_t n)
+{
+    std::uint8_t form[4];
+    out.insert(out.end(), form, PutVarLen(form, n));
 }
 
 ByteString EncodeVarLen(std::uint32_t n)
@@ -30,45 +46,77 @@ void AppendBytes(ByteString& out, const ByteString& bytes)
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
+// The most bytes a channel event takes: a four-byte delta time, status, two data bytes.
+constexpr std::size_t MaxChannelEventSize = 7;
+
+// Writes the variable-length form of n (below 2^28) without a branch on its
+// length, which in real songs is as unpredictable as the rhythm: all four bytes
+// are stored, the pointer moves by the length. Needs four bytes of room.
+std::uint8_t* PutDeltaTime(std::uint8_t* p, std::uint32_t n)
+{
+    const int length = 1 + (n >= (1u << 7)) + (n >= (1u << 14)) + (n >= (1u << 21));
+    const std::uint32_t spread = (n & 127) | ((n << 1) & (127u << 8)) | ((n << 2) & (127u << 16))
+                                 | ((n << 3) & (127u << 24)) | 0x80808000u;
+    // spread holds the groups lowest first, each but the lowest marked as continued;
+    // the form starts with the highest group in use.
+    std::uint32_t form = spread << (8 * (4 - length));
+    if constexpr (std::endian::native == std::endian::little)
+        form = __builtin_bswap32(form);
+    std::memcpy(p, &form, 4);
+    return p + length;
+}
+
 // Appends the chunk data of one track; false when the track cannot be written.
+// The bytes go through a plain pointer into room made beforehand, and a channel
+// event is written without branching on its kind or on running status: byte-wise
+// appends and mispredicted branches were most of the cost of saving a big song.
 bool AppendTrackData(ByteString& out, const Song& song, const Track& track)
 {
+    const std::size_t count = track.Events.size();
+    std::size_t at = out.size();
+    out.resize(at + count * MaxChannelEventSize);
+    std::uint8_t* p = out.data() + at;
+    std::uint8_t* end = out.data() + out.size();
     std::int32_t previous = 0;
     int running = -1;
-    for (const TrackEvent& event : track.Events) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const TrackEvent& event = track.Events[i];
         const std::int64_t delta = static_cast<std::int64_t>(event.Time) - previous;
         if (delta < 0 || delta > MaxDeltaTime)
             return false;
-        AppendVarLen(out, static_cast<std::uint32_t>(delta));
         previous = event.Time;
         const int status = event.Kind * 16 + event.Channel;
-        if (status != running)
-            out.push_back(static_cast<std::uint8_t>(status));
-        switch (event.Kind) {
-        case 8: case 9: case 10: case 11: case 14:
-            out.push_back(event.Data1);
-            out.push_back(event.Data2);
+        if (event.Kind >= 8 && event.Kind < 15) [[likely]] {
+            p = PutDeltaTime(p, static_cast<std::uint32_t>(delta));
+            *p = static_cast<std::uint8_t>(status);
+            p += status != running;
+            p[0] = event.Data1;
+            p[1] = event.Data2;
+            // Program and channel pressure (12, 13) carry one data byte, the others two.
+            p += 2 - ((event.Kind & 14) == 12);
             running = status;
-            break;
-        case 12: case 13:
-            out.push_back(event.Data1);
-            running = status;
-            break;
-        case 15: {
-            const DataRecord* record = song.RecordOf(event);
-            if (!record || record->Data.size() > static_cast<std::size_t>(MaxDeltaTime))
-                return false;
-            if (event.Channel == 15)
-                out.push_back(record->MetaType);
-            AppendVarLen(out, static_cast<std::uint32_t>(record->Data.size()));
-            AppendBytes(out, record->Data);
-            running = -1;
-            break;
+            continue;
         }
-        default:
+        const DataRecord* record = event.Kind == 15 ? song.RecordOf(event) : nullptr;
+        if (!record || record->Data.size() > static_cast<std::size_t>(MaxDeltaTime))
             return false;
+        // Delta, status, type, length and data, and room for the events after it.
+        const std::size_t needed = 10 + record->Data.size() + (count - i - 1) * MaxChannelEventSize;
+        if (static_cast<std::size_t>(end - p) < needed) {
+            at = static_cast<std::size_t>(p - out.data());
+            out.resize(at + needed);
+            p = out.data() + at;
+            end = out.data() + out.size();
         }
+        p = PutVarLen(p, static_cast<std::uint32_t>(delta));
+        *p++ = static_cast<std::uint8_t>(status);
+        if (event.Channel == 15)
+            *p++ = record->MetaType;
+        p = PutVarLen(p, static_cast<std::uint32_t>(record->Data.size()));
+        p = std::copy(record->Data.begin(), record->Data.end(), p);
+        running = -1;
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return true;
 }
 
@@ -112,6 +160,9 @@ ImageResult BuildImage(Song& song, Prompter& prompter)
     std::size_t estimate = 14;
     for (int t = 1; t <= song.TrackCount(); ++t)
         estimate += 8 + static_cast<std::size_t>(song.EventCount(t)) * 4 + 4;
+    // The last track is written into room for its longest form before it shrinks.
+    if (song.TrackCount() > 0)
+        estimate += static_cast<std::size_t>(song.EventCount(song.TrackCount())) * MaxChannelEventSize;
     ByteString image;
     image.reserve(estimate);
 

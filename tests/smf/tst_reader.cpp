@@ -315,6 +315,17 @@ private slots:
             << Song0(1, 96, {Hex("00 90 3C 40 00 FF 2F 00"), Hex("00 90 3C 40 00 FF 2F 00")})
             << "4D 54 68 64 00 00 00 06 00 01 00 02 00 60 4D 54 72 6B 00 00 00 08 00 90 3C 40 00 FF 2F 00 "
                "4D 54 72 6B 00 00 00 08 00 90 3C 40 00 FF 2F 00";
+        // Files already in their shortest form come back byte for byte.
+        const ByteString everyDelta = Song0(1, 96, {Hex("7F 90 3C 40 81 00 3C 00 81 80 00 C0 05 81 80 80 00 06 "
+                                                       "FF FF FF 7F D0 10 00 E0 00 40 00 FF 2F 00")});
+        QTest::newRow("delta times of every length, one data byte under running status")
+            << everyDelta << HexText(everyDelta);
+        ByteString longSysex = Hex("00 90 3C 40 00 F0 82 2C");
+        longSysex.insert(longSysex.end(), 300, 0x11);
+        longSysex.insert(longSysex.end(), {0x00, 0x80, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00});
+        const ByteString longSysexFile = Song0(1, 96, {longSysex});
+        QTest::newRow("sysex longer than the room of a few events")
+            << longSysexFile << HexText(longSysexFile);
     }
     void images()
     {
