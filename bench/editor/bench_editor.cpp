@@ -10,6 +10,7 @@
 #include "mainwindow.h"
 #include "prompter.h"
 #include "reader.h"
+#include "writer.h"
 #include "songgen.h"
 
 #include <QAbstractItemModel>
@@ -253,6 +254,15 @@ int main(int argc, char** argv)
                                                           }),
                     true});
 
+    // Where the load and the save spend their time, below the window.
+    std::optional<ByteString> read;
+    rows.push_back({"  of which: read the file", Measure(runs, [&] { read = ReadWholeFile(largest); }), false});
+    std::optional<Song> decoded;
+    rows.push_back({"  of which: decode the song", Measure(runs, [&] { decoded = ReadSong(*read, prompter); }), false});
+    std::optional<ByteString> image;
+    rows.push_back({"  of which: build the image", Measure(runs, [&] { image = BuildImage(*decoded, prompter).Image; }), false});
+    rows.push_back({"  of which: write the file", Measure(runs, [&] { ReplaceFileAtomically(largest, *image); }), false});
+
     std::printf("Editor timings, %d runs each (offscreen: %s)\n", runs,
                 qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")));
     std::printf("largest song: 200 tracks, %lld events, %zu bytes; full track: %d events, %d lines, %d pages\n",
@@ -263,7 +273,7 @@ int main(int argc, char** argv)
         const bool ok = !row.Checked || row.Time.Median < Instant;
         instant = instant && ok;
         std::printf("%-50s %10.2f %10.2f%s\n", row.What, row.Time.Median, row.Time.Worst,
-                    row.Checked ? (ok ? "" : "  OVER 100 ms") : "  (sum of pages)");
+                    row.Checked ? (ok ? "" : "  OVER 100 ms") : "  (not a step of its own)");
     }
     if (!savedQuietly || !savedSame) {
         std::printf("the save asked a question, warned, or wrote a file that does not read back\n");
