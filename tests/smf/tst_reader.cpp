@@ -70,6 +70,16 @@ ByteString ManyMetaEvents(int count)
     return body;
 }
 
+// Full tracks ahead of the tracks a test is about, so that the file is large
+// enough to be read with several threads; they hold one data record each.
+constexpr int PaddingTracks = 12;
+std::vector<ByteString> Padded(std::initializer_list<ByteString> tracks)
+{
+    std::vector<ByteString> all(PaddingTracks, ManyEvents(32767));
+    all.insert(all.end(), tracks.begin(), tracks.end());
+    return all;
+}
+
 } // namespace
 
 class TestReader : public QObject {
@@ -178,6 +188,39 @@ private slots:
                                             << QStringList{} << true;
         QTest::newRow("32768 data records") << Song0(1, 96, {ManyMetaEvents(20000), ManyMetaEvents(12768)}) << true
                                             << QStringList{general} << false;
+
+        // Large files: their tracks are read side by side, their messages still come in order.
+        const int padded = PaddingTracks + 1;
+        QTest::newRow("large: 32767 data records")
+            << Song0(1, 96, Padded({ManyMetaEvents(20000 - PaddingTracks), ManyMetaEvents(12767)})) << true
+            << QStringList{} << true;
+        QTest::newRow("large: 32768 data records")
+            << Song0(1, 96, Padded({ManyMetaEvents(20000 - PaddingTracks), ManyMetaEvents(12768)})) << true
+            << QStringList{general} << false;
+        ByteString fullThenBad = ManyMetaEvents(12769);
+        fullThenBad.resize(fullThenBad.size() - EndOfTrack.size());
+        fullThenBad.insert(fullThenBad.end(), {0x00, 0x90, 0x3C, 0x90});
+        QTest::newRow("large: pool full before a later error in the same track")
+            << Song0(1, 96, Padded({ManyMetaEvents(20000 - PaddingTracks), fullThenBad})) << true
+            << QStringList{general} << false;
+        QTest::newRow("large: the first failing track speaks")
+            << Song0(1, 96, Padded({Hex("00 90 3C 90"), Hex("00 3C 40 00 FF 2F 00")})) << true
+            << QStringList{S(smfmsg::ParameterTooLarge(padded))} << false;
+        QTest::newRow("large: warnings of earlier tracks come first")
+            << Song0(1, 96, Padded({NoteOnOff, ByteString{}, Hex("00 90 3C 90")})) << true
+            << QStringList{Warning(smfmsg::TrackNotClosed(padded)), Warning(smfmsg::TrackLengthZero(padded + 1)),
+                           S(smfmsg::ParameterTooLarge(padded + 2))}
+            << false;
+        QTest::newRow("large: No stops before a later track's error")
+            << Song0(1, 96, Padded({NoteOnOff, Hex("00 90 3C 90")})) << false
+            << QStringList{Warning(smfmsg::TrackNotClosed(padded))} << false;
+        QTest::newRow("large: a missing chunk after failing tracks")
+            << smf({"MThd", u32(6), u16(1), u16(PaddingTracks + 2), u16(96), Chunk("MTrk", ManyEvents(32767)),
+                    Chunk("MTrk", ManyEvents(32767)), Chunk("MTrk", ManyEvents(32767)), Chunk("MTrk", ManyEvents(32767)),
+                    Chunk("MTrk", ManyEvents(32767)), Chunk("MTrk", ManyEvents(32767)), Chunk("MTrk", ManyEvents(32767)),
+                    Chunk("MTrk", ManyEvents(32767)), Chunk("MTrk", ManyEvents(32767)), Chunk("MTrk", ManyEvents(32767)),
+                    Chunk("MTrk", ManyEvents(32767)), Chunk("MTrk", ManyEvents(32768)), Chunk("MTrk", EndOfTrack)})
+            << true << QStringList{S(smfmsg::TooManyEvents(PaddingTracks))} << false;
     }
     void messages()
     {
@@ -219,6 +262,30 @@ private slots:
         QCOMPARE(track.Events[4], (TrackEvent{16, 15, 15, 0, 2}));
         QCOMPARE(int(song->Record(2).MetaType), 47);
         QVERIFY(song->Record(2).Data.empty());
+    }
+
+    void largeFileKeepsRecordsWithTheirEvents()
+    {
+        std::vector<ByteString> tracks;
+        for (int t = 1; t <= PaddingTracks + 2; ++t) {
+            ByteString track = Hex("00 FF 01 01");
+            track.push_back(static_cast<std::uint8_t>(t));
+            const ByteString rest = ManyEvents(32000);
+            track.insert(track.end(), rest.begin(), rest.end());
+            tracks.push_back(track);
+        }
+        std::optional<Song> song;
+        QCOMPARE(Run(Song0(1, 96, tracks), false, &song), QStringList{});
+        QVERIFY(song);
+        QCOMPARE(song->DataCount(), 2 * (PaddingTracks + 2));
+        for (int t = 1; t <= song->TrackCount(); ++t) {
+            const Track& track = song->TrackAt(t);
+            QCOMPARE(track.Events.size(), std::size_t(32001));
+            QCOMPARE(track.Events[0].DataIndex(), 2 * t - 1);
+            QCOMPARE(song->Record(2 * t - 1).Data, ByteString{static_cast<std::uint8_t>(t)});
+            QCOMPARE(track.Events.back().DataIndex(), 2 * t);
+            QCOMPARE(int(song->Record(2 * t).MetaType), 47);
+        }
     }
 
     void runningStatusAfterMetaRepeatsTheMetaStatus()
