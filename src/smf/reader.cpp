@@ -2,15 +2,16 @@
 
 #include "messages.h"
 #include "numbers.h"
+#include "parallel.h"
 
 #include <algorithm>
-#include <atomic>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
+
+// Threads pay off only once a file holds real work to share.
+constexpr std::size_t ParallelFrom = 1 << 20;
 
 // Why a load stopped: a message was shown already, or the general read error is due.
 enum class Stop { Shown, ReadFailure };
@@ -187,27 +188,10 @@ private:
 
     void DecodeTracks(const std::vector<Chunk>& chunks, std::vector<TrackDecode>& decoded) const
     {
-        std::atomic<std::size_t> next{0};
-        const auto work = [&] {
-            for (std::size_t i = next++; i < chunks.size(); i = next++)
-                if (!chunks[i].Problem && !chunks[i].Empty())
-                    DecodeTrack(chunks[i], static_cast<int>(i) + 1, decoded[i]);
-        };
-        // Threads pay off only once there is real work to share.
-        constexpr std::size_t ParallelFrom = 1 << 20;
-        std::vector<std::thread> helpers;
-        if (file_.size() >= ParallelFrom && chunks.size() > 1) {
-            const std::size_t wanted = std::min<std::size_t>(chunks.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
-            try {
-                for (std::size_t i = 0; i < wanted; ++i)
-                    helpers.emplace_back(work);
-            } catch (const std::system_error&) {
-                // Fewer helpers, or none: this thread reads whatever is left.
-            }
-        }
-        work();
-        for (std::thread& helper : helpers)
-            helper.join();
+        ForEachIndex(chunks.size(), file_.size() >= ParallelFrom, [&](std::size_t i) {
+            if (!chunks[i].Problem && !chunks[i].Empty())
+                DecodeTrack(chunks[i], static_cast<int>(i) + 1, decoded[i]);
+        });
     }
 
     // Adds a decoded track to the song: its records go to the end of the data pool

@@ -2,9 +2,11 @@
 
 #include "messages.h"
 #include "numbers.h"
+#include "parallel.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -40,11 +42,6 @@ ByteString EncodeVarLen(std::uint32_t n)
 }
 
 namespace {
-
-void AppendBytes(ByteString& out, const ByteString& bytes)
-{
-    out.insert(out.end(), bytes.begin(), bytes.end());
-}
 
 // The most bytes a channel event takes: a four-byte delta time, status, two data bytes.
 constexpr std::size_t MaxChannelEventSize = 7;
@@ -148,6 +145,25 @@ bool AddEndOfTrack(Song& song, int t)
 
 } // namespace
 
+namespace {
+
+// Songs with this many events have their tracks written on several threads.
+constexpr std::size_t ParallelFromEvents = 1 << 18;
+
+// Encodes track i (0-based) into the calling thread's scratch buffer, which
+// stays allocated for the next track instead of being faulted in anew.
+const ByteString* EncodeTrack(const Song& song, std::size_t i)
+{
+    thread_local ByteString scratch;
+    scratch.clear();
+    const Track& track = song.TrackAt(static_cast<int>(i) + 1);
+    if (track.Events.empty() || !AppendTrackData(scratch, song, track))
+        return nullptr;
+    return &scratch;
+}
+
+} // namespace
+
 ImageResult BuildImage(Song& song, Prompter& prompter)
 {
     ImageResult result;
@@ -157,49 +173,69 @@ ImageResult BuildImage(Song& song, Prompter& prompter)
         return result;
     };
 
-    std::size_t estimate = 14;
-    for (int t = 1; t <= song.TrackCount(); ++t)
-        estimate += 8 + static_cast<std::size_t>(song.EventCount(t)) * 4 + 4;
-    // The last track is written into room for its longest form before it shrinks.
-    if (song.TrackCount() > 0)
-        estimate += static_cast<std::size_t>(song.EventCount(song.TrackCount())) * MaxChannelEventSize;
-    ByteString image;
-    image.reserve(estimate);
+    // The tracks are encoded twice: once to learn their lengths, and, after the
+    // questions about End Of Track have been asked in track order, again into
+    // their places in an image of the exact size. Encoding is cheap beside
+    // holding every track's bytes twice over.
+    const std::size_t tracks = static_cast<std::size_t>(song.TrackCount());
+    std::size_t events = 0;
+    for (std::size_t i = 0; i < tracks; ++i)
+        events += song.TrackAt(static_cast<int>(i) + 1).Events.size();
+    const bool parallel = events >= ParallelFromEvents;
+    constexpr std::size_t failed = SIZE_MAX;
+    std::vector<std::size_t> lengths(tracks);
+    ForEachIndex(tracks, parallel, [&](std::size_t i) {
+        const ByteString* data = EncodeTrack(song, i);
+        lengths[i] = data ? data->size() : failed;
+    });
 
-    const ByteString tag = BytesOf("MThd");
-    AppendBytes(image, tag);
-    AppendBytes(image, NumberToBytes(6, 4));
-    AppendBytes(image, NumberToBytes(song.Format, 2));
-    AppendBytes(image, NumberToBytes(song.TrackCount(), 2));
-    AppendBytes(image, NumberToBytes(song.TimeDivision, 2));
-
-    for (int t = 1; t <= song.TrackCount(); ++t) {
-        const std::size_t chunkStart = image.size();
-        AppendBytes(image, BytesOf("MTrk"));
-        image.resize(image.size() + 4);
-        const Track& track = song.TrackAt(t);
-        if (track.Events.empty() || !AppendTrackData(image, song, track))
+    std::size_t total = 14;
+    for (std::size_t i = 0; i < tracks; ++i) {
+        if (lengths[i] == failed)
             return fail();
-        if (!EndsWithEndOfTrack(song, track)) {
+        const int t = static_cast<int>(i) + 1;
+        if (!EndsWithEndOfTrack(song, song.TrackAt(t))) {
             if (song.EventCount(t) < MaxEvents) {
                 if (prompter.Show(smfmsg::AddEndOfTrack(t), PromptIcon::Question, PromptButtons::YesNo)
                     == PromptAnswer::Yes) {
                     if (!AddEndOfTrack(song, t))
                         return fail();
                     result.TracksGivenEndOfTrack.push_back(t);
-                    const ByteString end = {0x00, 0xFF, 0x2F, 0x00};
-                    AppendBytes(image, end);
+                    lengths[i] += 4; // 00 FF 2F 00
                 }
             } else {
                 prompter.Show(smfmsg::CannotAddEndOfTrack(t), PromptIcon::Exclamation, PromptButtons::Ok);
             }
         }
-        const std::size_t length = image.size() - chunkStart - 8;
-        if (length > 0x7FFFFFFFu)
+        if (lengths[i] > 0x7FFFFFFFu)
             return fail();
-        const ByteString lengthBytes = NumberToBytes(static_cast<std::int64_t>(length), 4);
-        std::copy(lengthBytes.begin(), lengthBytes.end(), image.begin() + static_cast<std::ptrdiff_t>(chunkStart + 4));
+        total += 8 + lengths[i];
     }
+
+    ByteString image(total);
+    const auto put = [&image](std::size_t at, const ByteString& bytes) {
+        std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    put(0, BytesOf("MThd"));
+    put(4, NumberToBytes(6, 4));
+    put(8, NumberToBytes(song.Format, 2));
+    put(10, NumberToBytes(song.TrackCount(), 2));
+    put(12, NumberToBytes(song.TimeDivision, 2));
+    std::vector<std::size_t> starts(tracks);
+    for (std::size_t i = 0, at = 14; i < tracks; at += 8 + lengths[i], ++i)
+        starts[i] = at;
+    std::vector<char> placed(tracks);
+    ForEachIndex(tracks, parallel, [&](std::size_t i) {
+        const ByteString* data = EncodeTrack(song, i);
+        if (!data || data->size() != lengths[i])
+            return;
+        put(starts[i], BytesOf("MTrk"));
+        put(starts[i] + 4, NumberToBytes(static_cast<std::int64_t>(lengths[i]), 4));
+        put(starts[i] + 8, *data);
+        placed[i] = 1;
+    });
+    if (std::find(placed.begin(), placed.end(), 0) != placed.end())
+        return fail();
     result.Image = std::move(image);
     return result;
 }

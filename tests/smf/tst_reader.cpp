@@ -440,6 +440,40 @@ private slots:
         QVERIFY(again.Calls.empty());
     }
 
+    // Songs this large are written on several threads; the questions still come in track order.
+    void largeSongIsWrittenInTrackOrder()
+    {
+        FakePrompter prompter;
+        prompter.DefaultYes = true;
+        auto song = ReadSong(Song0(1, 96, Padded({NoteOnOff, EndOfTrack, NoteOnOff})), prompter);
+        QVERIFY(song);
+        FakePrompter writePrompter;
+        writePrompter.DefaultYes = true;
+        const ImageResult built = BuildImage(*song, writePrompter);
+        QVERIFY(built.Image);
+        const int first = PaddingTracks + 1;
+        QCOMPARE(writePrompter.Texts(),
+                 (std::vector<std::string>{smfmsg::AddEndOfTrack(first), smfmsg::AddEndOfTrack(first + 2)}));
+        QCOMPARE(built.TracksGivenEndOfTrack, (std::vector<int>{first, first + 2}));
+        const ByteString closed = Body({NoteOnOff, EndOfTrack});
+        QVERIFY(*built.Image == Song0(1, 96, Padded({closed, EndOfTrack, closed})));
+    }
+
+    void largeSongStopsAtTheFirstTrackThatCannotBeWritten()
+    {
+        FakePrompter prompter;
+        prompter.DefaultYes = true;
+        auto song = ReadSong(Song0(1, 96, Padded({NoteOnOff, Body({NoteOnOff, EndOfTrack}), NoteOnOff})), prompter);
+        QVERIFY(song);
+        const int first = PaddingTracks + 1;
+        song->TrackAt(first + 1).Events[1].Time = -1;
+        FakePrompter writePrompter;
+        writePrompter.DefaultYes = true;
+        QVERIFY(!BuildImage(*song, writePrompter).Image);
+        QCOMPARE(writePrompter.Texts(),
+                 (std::vector<std::string>{smfmsg::AddEndOfTrack(first), std::string(smfmsg::ProcessingError)}));
+    }
+
     void writesWithoutEndOfTrackOnNo()
     {
         FakePrompter prompter;
