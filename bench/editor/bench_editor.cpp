@@ -119,25 +119,47 @@ int main(int argc, char** argv)
     const QString program = QDir(programFolder).filePath(QStringLiteral("brontavel"));
     std::vector<Row> rows;
 
-    // Start-up as the user sees it: the real program, launched with the largest
-    // song, up to its first painted window (and its exit right after).
+    // Start-up as the user sees it: the real program, launched without a file and
+    // with the largest song, up to its first painted window, which it reports on
+    // its output before it ends; the time to its exit is shown beside.
+    std::vector<double> toExit;
     const auto launch = [&](const QString& argument) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("BRONTAVEL_EXIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariable("QT_QPA_PLATFORM"));
         process.setProcessEnvironment(environment);
+        process.setReadChannel(QProcess::StandardOutput);
         QStringList arguments;
         if (!argument.isEmpty())
             arguments << argument;
+        QElapsedTimer timer;
+        timer.start();
         process.start(program, arguments);
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        while (!process.canReadLine() && process.waitForReadyRead(30000)) {
+        }
+        const double painted = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const bool ended = process.waitForFinished(30000);
+        toExit.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        if (process.readLine().trimmed() != "painted" || !ended || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0) {
             std::fprintf(stderr, "%s did not start and stop cleanly\n", qPrintable(program));
             std::exit(1);
         }
+        return painted;
     };
-    rows.push_back({"start-up, process to first paint, no file", Measure(runs, [&] { launch({}); }), true});
-    rows.push_back({"start-up, process to first paint, largest song", Measure(runs, [&] { launch(largest); }), true});
+    const auto launches = [&](const char* what, const char* whatExit, const QString& argument) {
+        toExit.clear();
+        std::vector<double> painted;
+        for (int i = 0; i < runs; ++i)
+            painted.push_back(launch(argument));
+        std::sort(painted.begin(), painted.end());
+        std::sort(toExit.begin(), toExit.end());
+        rows.push_back({what, {painted[painted.size() / 2], painted.back()}, true});
+        rows.push_back({whatExit, {toExit[toExit.size() / 2], toExit.back()}, false});
+    };
+    launches("start-up, process to first paint, no file", "  the same, to the process's exit", {});
+    launches("start-up, process to first paint, largest song", "  the same, to the process's exit", largest);
 
     // The same start-up inside this process: window, name tables, show, first paint.
     YesPrompter prompter;

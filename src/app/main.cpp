@@ -10,11 +10,13 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
-// With BRONTAVEL_EXIT_AFTER_FIRST_PAINT set the program ends once its window has
-// been painted for the first time, so that a benchmark can time the start-up as a
-// user sees it from outside the process.
+// With BRONTAVEL_EXIT_AFTER_FIRST_PAINT set the program writes "painted" to its
+// output once its window has been painted for the first time, and ends, so that
+// a benchmark can time the start-up as a user sees it from outside the process.
 class QuitAfterFirstPaint final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -22,7 +24,11 @@ public:
         if (event->type() == QEvent::Paint && !quitting_) {
             quitting_ = true;
             // Queued, so that the children painted in the same pass finish first.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("painted\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
