@@ -8,6 +8,7 @@
 #include "dialogrunner.h"
 #include "fileio.h"
 #include "mainwindow.h"
+#include "memorytuning.h"
 #include "prompter.h"
 #include "reader.h"
 #include "writer.h"
@@ -101,6 +102,8 @@ struct Row {
 
 int main(int argc, char** argv)
 {
+    // The window's steps run in this process, with the allocator set as the program sets it.
+    TuneAllocatorForLargeSongs();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include "dialogrunner.h"
 #include "fileio.h"
 #include "mainwindow.h"
+#include "memorytuning.h"
 #include "qtprompter.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    TuneAllocatorForLargeSongs();
     // The batch commands need no display, so they are decided before any window exists.
     if (IsBatchCommand(argc, argv))
         return RunBatchCommand(argc, argv);
