@@ -281,12 +281,12 @@ int main(int argc, char** argv)
 
     // Where the load and the save spend their time, below the window.
     std::optional<ByteString> read;
-    rows.push_back({"  of which: read the file", Measure(runs, [&] { read = ReadWholeFile(largest); }), false});
+    rows.push_back({"  load, of which: read the file", Measure(runs, [&] { read = ReadWholeFile(largest); }), false});
     std::optional<Song> decoded;
-    rows.push_back({"  of which: decode the song", Measure(runs, [&] { decoded = ReadSong(*read, prompter); }), false});
+    rows.push_back({"  load, of which: decode the song", Measure(runs, [&] { decoded = ReadSong(*read, prompter); }), false});
     std::optional<ByteString> image;
-    rows.push_back({"  of which: build the image", Measure(runs, [&] { image = BuildImage(*decoded, prompter).Image; }), false});
-    rows.push_back({"  of which: write the file", Measure(runs, [&] { ReplaceFileAtomically(largest, *image); }), false});
+    rows.push_back({"  save, of which: build the image", Measure(runs, [&] { image = BuildImage(*decoded, prompter).Image; }), false});
+    rows.push_back({"  save, of which: write the file", Measure(runs, [&] { ReplaceFileAtomically(largest, *image); }), false});
 
     std::printf("Editor timings, %d runs each (offscreen: %s)\n", runs,
                 qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")));
