@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -9,9 +11,20 @@
 void ForEachIndex(std::size_t count, bool parallel, const std::function<void(std::size_t)>& work)
 {
     std::atomic<std::size_t> next{0};
+    // An exception (running out of memory) must not end the program from a helper
+    // thread: the first one is passed on from this thread once all have stopped.
+    std::mutex failure;
+    std::exception_ptr first;
     const auto run = [&] {
-        for (std::size_t i = next++; i < count; i = next++)
-            work(i);
+        try {
+            for (std::size_t i = next++; i < count; i = next++)
+                work(i);
+        } catch (...) {
+            next = count;
+            const std::lock_guard<std::mutex> lock(failure);
+            if (!first)
+                first = std::current_exception();
+        }
     };
     std::vector<std::thread> helpers;
     if (parallel && count > 1) {
@@ -26,4 +39,6 @@ void ForEachIndex(std::size_t count, bool parallel, const std::function<void(std
     run();
     for (std::thread& helper : helpers)
         helper.join();
+    if (first)
+        std::rethrow_exception(first);
 }
