@@ -3,13 +3,46 @@
 #include "dialogrunner.h"
 #include "fileio.h"
 #include "mainwindow.h"
+#include "memorytuning.h"
 #include "qtprompter.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QStringList>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// With BRONTAVEL_EXIT_AFTER_FIRST_PAINT set the program writes "painted" to its
+// output once its window has been painted for the first time, and ends, so that
+// a benchmark can time the start-up as a user sees it from outside the process.
+class QuitAfterFirstPaint final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !quitting_) {
+            quitting_ = true;
+            // Queued, so that the children painted in the same pass finish first.
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("painted\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool quitting_ = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    TuneAllocatorForLargeSongs();
     // The batch commands need no display, so they are decided before any window exists.
     if (IsBatchCommand(argc, argv))
         return RunBatchCommand(argc, argv);
@@ -27,6 +60,9 @@ int main(int argc, char** argv)
     prompter.SetOwner(&window);
     if (!window.Startup(arguments.join(QLatin1Char(' ')), ProgramFolder()))
         return 1;
+    QuitAfterFirstPaint quitAfterPaint;
+    if (qEnvironmentVariableIsSet("BRONTAVEL_EXIT_AFTER_FIRST_PAINT"))
+        window.installEventFilter(&quitAfterPaint);
     window.ShowCentred();
     return app.exec();
 }

@@ -2,10 +2,16 @@
 
 #include "messages.h"
 #include "numbers.h"
+#include "parallel.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
+
+// Threads pay off only once a file holds real work to share.
+constexpr std::size_t ParallelFrom = 1 << 20;
 
 // Why a load stopped: a message was shown already, or the general read error is due.
 enum class Stop { Shown, ReadFailure };
@@ -99,44 +105,129 @@ private:
         SongSlot& slot = song.Slots[song.Format];
         slot.resize(static_cast<std::size_t>(*tracks));
 
-        std::int64_t chunkStart = 0;   // 0-based offset of the previous chunk
-        std::int64_t chunkLength = *headerLength;
-        for (int n = 1; n <= *tracks; ++n) {
-            chunkStart += 8 + chunkLength;
-            // 1-based positions must stay within the signed 32-bit range.
-            if (chunkStart + 1 > INT32_MAX || chunkStart > static_cast<std::int64_t>(file_.size()))
-                return Stop::ReadFailure;
-            pos_ = static_cast<std::size_t>(chunkStart);
-            if (!Available(4))
-                return Stop::ReadFailure;
-            if (!Tag("MTrk"))
-                return Error(smfmsg::TrackNotValid(n));
-            const auto length = Number(4);
-            if (!length)
-                return Stop::ReadFailure;
-            chunkLength = *length;
-            if (chunkLength == 0) {
+        // The chunks are found from their headers alone, their tracks decoded
+        // (side by side when the file is large), and then taken in order: every
+        // question and message comes in the order of a reading from front to back.
+        const std::vector<Chunk> chunks = FindChunks(*tracks, *headerLength);
+        std::vector<TrackDecode> decoded(chunks.size());
+        DecodeTracks(chunks, decoded);
+        for (std::size_t i = 0; i < chunks.size(); ++i) {
+            const Chunk& chunk = chunks[i];
+            const int n = static_cast<int>(i) + 1;
+            if (chunk.Problem)
+                return chunk.Problem->empty() ? Stop::ReadFailure : Error(*chunk.Problem);
+            if (chunk.Empty()) {
                 if (!ConfirmWarning(prompter_, smfmsg::TrackLengthZero(n)))
                     return Stop::Shown;
                 continue;
             }
-            if (const auto stop = ReadTrack(song, slot[static_cast<std::size_t>(n - 1)], n, chunkStart + 8 + chunkLength))
+            Track& track = slot[i];
+            if (const auto stop = TakeTrack(song, track, decoded[i]))
                 return stop;
-            if (const auto stop = CheckEnd(song, slot[static_cast<std::size_t>(n - 1)], n))
+            if (const auto stop = CheckEnd(song, track, n))
                 return stop;
         }
         return std::nullopt;
     }
 
-    std::optional<Stop> ReadTrack(Song& song, Track& track, int n, std::int64_t end)
+    // A track chunk's data, or the reason the file cannot be read at that chunk
+    // (an empty text for the general read error).
+    struct Chunk {
+        std::size_t Begin = 0;
+        std::int64_t End = 0;
+        std::optional<std::string> Problem;
+
+        bool Empty() const { return static_cast<std::int64_t>(Begin) == End; }
+    };
+
+    // One track read on its own: its events, with data indices into its own
+    // Records, and where it failed if it did.
+    struct TrackDecode {
+        std::vector<TrackEvent> Events;
+        std::vector<DataRecord> Records;
+        std::vector<std::int32_t> RecordEvents; // the event that holds each record
+        bool Failed = false;
+        std::optional<std::string> Message; // none for the general read error
+    };
+
+    // The chunks up to and including the first one that cannot be read.
+    std::vector<Chunk> FindChunks(int tracks, std::int64_t headerLength)
     {
+        std::vector<Chunk> chunks;
+        chunks.reserve(static_cast<std::size_t>(tracks));
+        std::int64_t chunkStart = 0; // 0-based offset of the previous chunk
+        std::int64_t chunkLength = headerLength;
+        for (int n = 1; n <= tracks; ++n) {
+            Chunk& chunk = chunks.emplace_back();
+            chunkStart += 8 + chunkLength;
+            // 1-based positions must stay within the signed 32-bit range.
+            if (chunkStart + 1 > INT32_MAX || chunkStart > static_cast<std::int64_t>(file_.size())) {
+                chunk.Problem = std::string();
+                break;
+            }
+            pos_ = static_cast<std::size_t>(chunkStart);
+            if (!Available(4)) {
+                chunk.Problem = std::string();
+                break;
+            }
+            if (!Tag("MTrk")) {
+                chunk.Problem = smfmsg::TrackNotValid(n);
+                break;
+            }
+            const auto length = Number(4);
+            if (!length) {
+                chunk.Problem = std::string();
+                break;
+            }
+            chunkLength = *length;
+            chunk.Begin = pos_;
+            chunk.End = chunkLength == 0 ? static_cast<std::int64_t>(pos_) : chunkStart + 8 + chunkLength;
+        }
+        return chunks;
+    }
+
+    void DecodeTracks(const std::vector<Chunk>& chunks, std::vector<TrackDecode>& decoded) const
+    {
+        ForEachIndex(chunks.size(), file_.size() >= ParallelFrom, [&](std::size_t i) {
+            if (!chunks[i].Problem && !chunks[i].Empty())
+                DecodeTrack(chunks[i], static_cast<int>(i) + 1, decoded[i]);
+        });
+    }
+
+    // Adds a decoded track to the song: its records go to the end of the data pool
+    // and its events are pointed at them there.
+    std::optional<Stop> TakeTrack(Song& song, Track& track, TrackDecode& decoded)
+    {
+        // A track stops at its first failure, so every record it holds came before
+        // that: a pool that overflows overflowed first.
+        if (decoded.Records.size() > static_cast<std::size_t>(MaxDataRecords - song.DataCount()))
+            return Stop::ReadFailure;
+        if (decoded.Failed)
+            return decoded.Message ? Error(*decoded.Message) : Stop::ReadFailure;
+        const int offset = song.DataCount();
+        for (std::size_t r = 0; r < decoded.Records.size(); ++r) {
+            song.DataPool.push_back(std::move(decoded.Records[r]));
+            decoded.Events[static_cast<std::size_t>(decoded.RecordEvents[r])].SetDataIndex(offset + static_cast<int>(r) + 1);
+        }
+        track.Events = std::move(decoded.Events);
+        return std::nullopt;
+    }
+
+    // Reads track n on its own; safe to run beside the other tracks' reading.
+    void DecodeTrack(const Chunk& chunk, int n, TrackDecode& out) const
+    {
+        const auto fail = [&](std::optional<std::string> message) {
+            out.Failed = true;
+            out.Message = std::move(message);
+        };
         const std::uint8_t* const bytes = file_.data();
         const std::size_t size = file_.size();
-        std::vector<TrackEvent>& events = track.Events;
+        const std::int64_t end = chunk.End;
+        std::vector<TrackEvent>& events = out.Events;
         // The smallest event takes two bytes, so this never over-reserves by much.
-        events.reserve(static_cast<std::size_t>(std::min<std::int64_t>((end - static_cast<std::int64_t>(pos_)) / 2 + 1, MaxEvents)));
+        events.reserve(static_cast<std::size_t>(std::min<std::int64_t>((end - static_cast<std::int64_t>(chunk.Begin)) / 2 + 1, MaxEvents)));
         std::int64_t time = 0;
-        std::size_t pos = pos_;
+        std::size_t pos = chunk.Begin;
         while (static_cast<std::int64_t>(pos) < end) {
             // Most delta times are one or two bytes; the general routine handles the rest.
             if (pos < size && bytes[pos] < 128) {
@@ -147,20 +238,20 @@ private:
             } else {
                 const auto delta = ReadVarLen(file_, pos);
                 if (!delta)
-                    return Stop::ReadFailure;
+                    return fail({});
                 if (*delta < 0)
-                    return Error(smfmsg::BadVarLen(n));
+                    return fail(smfmsg::BadVarLen(n));
                 time += *delta;
             }
             if (time > INT32_MAX)
-                return Stop::ReadFailure;
+                return fail({});
             if (events.size() >= static_cast<std::size_t>(MaxEvents))
-                return Error(smfmsg::TooManyEvents(n));
+                return fail(smfmsg::TooManyEvents(n));
             TrackEvent event;
             event.Time = static_cast<std::int32_t>(time);
 
             if (pos >= size)
-                return Stop::ReadFailure;
+                return fail({});
             const std::uint8_t b = bytes[pos];
             if (b >= 128) {
                 event.Kind = b >> 4;
@@ -170,54 +261,51 @@ private:
                 event.Kind = events.back().Kind;
                 event.Channel = events.back().Channel;
             } else {
-                return Error(smfmsg::FirstEventData(n));
+                return fail(smfmsg::FirstEventData(n));
             }
 
             switch (event.Kind) {
             case 12:
             case 13:
                 if (pos >= size)
-                    return Stop::ReadFailure;
+                    return fail({});
                 event.Data1 = bytes[pos++];
                 if (event.Data1 >= 128)
-                    return Error(smfmsg::ParameterTooLarge(n));
+                    return fail(smfmsg::ParameterTooLarge(n));
                 break;
             case 15: {
-                const auto index = song.AppendRecord();
-                if (!index)
-                    return Stop::ReadFailure;
-                DataRecord& record = song.Record(*index);
+                // Numbered within the track until the track joins the song.
+                out.RecordEvents.push_back(static_cast<std::int32_t>(events.size()));
+                DataRecord& record = out.Records.emplace_back();
                 if (event.Channel == 15) {
                     if (pos >= size)
-                        return Stop::ReadFailure;
+                        return fail({});
                     record.MetaType = bytes[pos++];
                 }
-                event.SetDataIndex(*index);
+                event.SetDataIndex(static_cast<int>(out.Records.size()));
                 const auto length = ReadVarLen(file_, pos);
                 if (!length)
-                    return Stop::ReadFailure;
+                    return fail({});
                 if (*length < 0)
-                    return Error(smfmsg::BadVarLen(n));
+                    return fail(smfmsg::BadVarLen(n));
                 if (static_cast<std::size_t>(*length) > size - pos)
-                    return Stop::ReadFailure;
+                    return fail({});
                 record.Data.assign(bytes + pos, bytes + pos + *length);
                 pos += static_cast<std::size_t>(*length);
                 break;
             }
             default: // 8, 9, 10, 11, 14
                 if (size - pos < 2)
-                    return Stop::ReadFailure;
+                    return fail({});
                 event.Data1 = bytes[pos];
                 event.Data2 = bytes[pos + 1];
                 pos += 2;
                 if (event.Data1 >= 128 || event.Data2 >= 128)
-                    return Error(smfmsg::ParameterTooLarge(n));
+                    return fail(smfmsg::ParameterTooLarge(n));
                 break;
             }
             events.push_back(event);
         }
-        pos_ = pos;
-        return std::nullopt;
     }
 
     std::optional<Stop> CheckEnd(const Song& song, const Track& track, int n)

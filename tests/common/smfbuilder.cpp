@@ -33,7 +33,7 @@ ByteString Chunk(const char* tag, const ByteString& body)
     return smf({tag, u32(static_cast<std::uint32_t>(body.size())), body});
 }
 
-ByteString Song0(int format, int division, std::initializer_list<ByteString> trackBodies)
+ByteString Song0(int format, int division, std::span<const ByteString> trackBodies)
 {
     ByteString out = smf({"MThd", u32(6), u16(format), u16(static_cast<std::uint32_t>(trackBodies.size())), u16(division)});
     for (const ByteString& body : trackBodies) {
@@ -41,6 +41,11 @@ ByteString Song0(int format, int division, std::initializer_list<ByteString> tra
         out.insert(out.end(), chunk.begin(), chunk.end());
     }
     return out;
+}
+
+ByteString Song0(int format, int division, std::initializer_list<ByteString> trackBodies)
+{
+    return Song0(format, division, std::span<const ByteString>(trackBodies.begin(), trackBodies.size()));
 }
 
 ByteString Hex(const char* text)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -27,6 +28,7 @@ ByteString smf(std::initializer_list<Piece> pieces);
 
 // A header chunk of length 6 followed by one track chunk per body, lengths filled in.
 ByteString Song0(int format, int division, std::initializer_list<ByteString> trackBodies);
+ByteString Song0(int format, int division, std::span<const ByteString> trackBodies);
 ByteString Chunk(const char* tag, const ByteString& body);
 
 // Bytes from hex text such as "00 90 3C 40".

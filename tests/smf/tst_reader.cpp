@@ -70,6 +70,16 @@ ByteString ManyMetaEvents(int count)
     return body;
 }
 
+// Full tracks ahead of the tracks a test is about, so that the file is large
+// enough to be read with several threads; they hold one data record each.
+constexpr int PaddingTracks = 12;
+std::vector<ByteString> Padded(std::initializer_list<ByteString> tracks)
+{
+    std::vector<ByteString> all(PaddingTracks, ManyEvents(32767));
+    all.insert(all.end(), tracks.begin(), tracks.end());
+    return all;
+}
+
 } // namespace
 
 class TestReader : public QObject {
@@ -178,6 +188,39 @@ private slots:
                                             << QStringList{} << true;
         QTest::newRow("32768 data records") << Song0(1, 96, {ManyMetaEvents(20000), ManyMetaEvents(12768)}) << true
                                             << QStringList{general} << false;
+
+        // Large files: their tracks are read side by side, their messages still come in order.
+        const int padded = PaddingTracks + 1;
+        QTest::newRow("large: 32767 data records")
+            << Song0(1, 96, Padded({ManyMetaEvents(20000 - PaddingTracks), ManyMetaEvents(12767)})) << true
+            << QStringList{} << true;
+        QTest::newRow("large: 32768 data records")
+            << Song0(1, 96, Padded({ManyMetaEvents(20000 - PaddingTracks), ManyMetaEvents(12768)})) << true
+            << QStringList{general} << false;
+        ByteString fullThenBad = ManyMetaEvents(12769);
+        fullThenBad.resize(fullThenBad.size() - EndOfTrack.size());
+        fullThenBad.insert(fullThenBad.end(), {0x00, 0x90, 0x3C, 0x90});
+        QTest::newRow("large: pool full before a later error in the same track")
+            << Song0(1, 96, Padded({ManyMetaEvents(20000 - PaddingTracks), fullThenBad})) << true
+            << QStringList{general} << false;
+        QTest::newRow("large: the first failing track speaks")
+            << Song0(1, 96, Padded({Hex("00 90 3C 90"), Hex("00 3C 40 00 FF 2F 00")})) << true
+            << QStringList{S(smfmsg::ParameterTooLarge(padded))} << false;
+        QTest::newRow("large: warnings of earlier tracks come first")
+            << Song0(1, 96, Padded({NoteOnOff, ByteString{}, Hex("00 90 3C 90")})) << true
+            << QStringList{Warning(smfmsg::TrackNotClosed(padded)), Warning(smfmsg::TrackLengthZero(padded + 1)),
+                           S(smfmsg::ParameterTooLarge(padded + 2))}
+            << false;
+        QTest::newRow("large: No stops before a later track's error")
+            << Song0(1, 96, Padded({NoteOnOff, Hex("00 90 3C 90")})) << false
+            << QStringList{Warning(smfmsg::TrackNotClosed(padded))} << false;
+        QTest::newRow("large: a missing chunk after failing tracks")
+            << smf({"MThd", u32(6), u16(1), u16(PaddingTracks + 2), u16(96), Chunk("MTrk", ManyEvents(32767)),
+                    Chunk("MTrk", ManyEvents(32767)), Chunk("MTrk", ManyEvents(32767)), Chunk("MTrk", ManyEvents(32767)),
+                    Chunk("MTrk", ManyEvents(32767)), Chunk("MTrk", ManyEvents(32767)), Chunk("MTrk", ManyEvents(32767)),
+                    Chunk("MTrk", ManyEvents(32767)), Chunk("MTrk", ManyEvents(32767)), Chunk("MTrk", ManyEvents(32767)),
+                    Chunk("MTrk", ManyEvents(32767)), Chunk("MTrk", ManyEvents(32768)), Chunk("MTrk", EndOfTrack)})
+            << true << QStringList{S(smfmsg::TooManyEvents(PaddingTracks))} << false;
     }
     void messages()
     {
@@ -241,6 +284,30 @@ private slots:
         QVERIFY(song);
         QCOMPARE(song->Event(1, 1).Time, time);
         QCOMPARE(song->Event(1, 2).Time, time);
+    }
+
+    void largeFileKeepsRecordsWithTheirEvents()
+    {
+        std::vector<ByteString> tracks;
+        for (int t = 1; t <= PaddingTracks + 2; ++t) {
+            ByteString track = Hex("00 FF 01 01");
+            track.push_back(static_cast<std::uint8_t>(t));
+            const ByteString rest = ManyEvents(32000);
+            track.insert(track.end(), rest.begin(), rest.end());
+            tracks.push_back(track);
+        }
+        std::optional<Song> song;
+        QCOMPARE(Run(Song0(1, 96, tracks), false, &song), QStringList{});
+        QVERIFY(song);
+        QCOMPARE(song->DataCount(), 2 * (PaddingTracks + 2));
+        for (int t = 1; t <= song->TrackCount(); ++t) {
+            const Track& track = song->TrackAt(t);
+            QCOMPARE(track.Events.size(), std::size_t(32001));
+            QCOMPARE(track.Events[0].DataIndex(), 2 * t - 1);
+            QCOMPARE(song->Record(2 * t - 1).Data, ByteString{static_cast<std::uint8_t>(t)});
+            QCOMPARE(track.Events.back().DataIndex(), 2 * t);
+            QCOMPARE(int(song->Record(2 * t).MetaType), 47);
+        }
     }
 
     void runningStatusAfterMetaRepeatsTheMetaStatus()
@@ -337,6 +404,17 @@ private slots:
             << Song0(1, 96, {Hex("00 90 3C 40 00 FF 2F 00"), Hex("00 90 3C 40 00 FF 2F 00")})
             << "4D 54 68 64 00 00 00 06 00 01 00 02 00 60 4D 54 72 6B 00 00 00 08 00 90 3C 40 00 FF 2F 00 "
                "4D 54 72 6B 00 00 00 08 00 90 3C 40 00 FF 2F 00";
+        // Files already in their shortest form come back byte for byte.
+        const ByteString everyDelta = Song0(1, 96, {Hex("7F 90 3C 40 81 00 3C 00 81 80 00 C0 05 81 80 80 00 06 "
+                                                       "FF FF FF 7F D0 10 00 E0 00 40 00 FF 2F 00")});
+        QTest::newRow("delta times of every length, one data byte under running status")
+            << everyDelta << HexText(everyDelta);
+        ByteString longSysex = Hex("00 90 3C 40 00 F0 82 2C");
+        longSysex.insert(longSysex.end(), 300, 0x11);
+        longSysex.insert(longSysex.end(), {0x00, 0x80, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00});
+        const ByteString longSysexFile = Song0(1, 96, {longSysex});
+        QTest::newRow("sysex longer than the room of a few events")
+            << longSysexFile << HexText(longSysexFile);
     }
     void images()
     {
@@ -382,6 +460,40 @@ private slots:
         FakePrompter again;
         QVERIFY(BuildImage(*song, again).Image);
         QVERIFY(again.Calls.empty());
+    }
+
+    // Songs this large are written on several threads; the questions still come in track order.
+    void largeSongIsWrittenInTrackOrder()
+    {
+        FakePrompter prompter;
+        prompter.DefaultYes = true;
+        auto song = ReadSong(Song0(1, 96, Padded({NoteOnOff, EndOfTrack, NoteOnOff})), prompter);
+        QVERIFY(song);
+        FakePrompter writePrompter;
+        writePrompter.DefaultYes = true;
+        const ImageResult built = BuildImage(*song, writePrompter);
+        QVERIFY(built.Image);
+        const int first = PaddingTracks + 1;
+        QCOMPARE(writePrompter.Texts(),
+                 (std::vector<std::string>{smfmsg::AddEndOfTrack(first), smfmsg::AddEndOfTrack(first + 2)}));
+        QCOMPARE(built.TracksGivenEndOfTrack, (std::vector<int>{first, first + 2}));
+        const ByteString closed = Body({NoteOnOff, EndOfTrack});
+        QVERIFY(*built.Image == Song0(1, 96, Padded({closed, EndOfTrack, closed})));
+    }
+
+    void largeSongStopsAtTheFirstTrackThatCannotBeWritten()
+    {
+        FakePrompter prompter;
+        prompter.DefaultYes = true;
+        auto song = ReadSong(Song0(1, 96, Padded({NoteOnOff, Body({NoteOnOff, EndOfTrack}), NoteOnOff})), prompter);
+        QVERIFY(song);
+        const int first = PaddingTracks + 1;
+        song->TrackAt(first + 1).Events[1].Time = -1;
+        FakePrompter writePrompter;
+        writePrompter.DefaultYes = true;
+        QVERIFY(!BuildImage(*song, writePrompter).Image);
+        QCOMPARE(writePrompter.Texts(),
+                 (std::vector<std::string>{smfmsg::AddEndOfTrack(first), std::string(smfmsg::ProcessingError)}));
     }
 
     void writesWithoutEndOfTrackOnNo()
