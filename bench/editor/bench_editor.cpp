@@ -4,6 +4,7 @@
 // listed, choosing a 32767-event track, a filter box click, scrolling the whole
 // list page by page, and a save through the real file path.
 // Offscreen unless QT_QPA_PLATFORM says otherwise: build/bin/bench_editor [runs]
+#include "steptiming.h"
 #include "bytestring.h"
 #include "dialogrunner.h"
 #include "fileio.h"
@@ -60,26 +61,6 @@ public:
         return QObject::eventFilter(watched, event);
     }
 };
-
-struct Timing {
-    double Median = 0;
-    double Worst = 0;
-};
-
-Timing Measure(int runs, const std::function<void()>& step, const std::function<void()>& prepare = {})
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
-}
 
 bool WriteSong(const QString& path, const ByteString& bytes)
 {

@@ -2,6 +2,7 @@
 // window (track chosen, a filter box clicked, "&None", "&All", each followed by
 // painting the visible lines) beside building all 32767 event lines once.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/bin/bench_eventlist
+#include "steptiming.h"
 #include "dialogrunner.h"
 #include "eventline.h"
 #include "fileio.h"
@@ -73,21 +74,6 @@ Song BigSong()
         song.Slots[1][static_cast<std::size_t>(t)].Events.push_back(end);
     }
     return song;
-}
-
-double MedianMs(int runs, const std::function<void()>& step, const std::function<void()>& prepare = {})
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 long ResidentKiB()

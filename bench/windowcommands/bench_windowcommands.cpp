@@ -4,6 +4,7 @@
 // command but Edit and Up does once anyway, and beside selecting a far line,
 // which each command here does first.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/bin/bench_windowcommands
+#include "steptiming.h"
 #include "dialogrunner.h"
 #include "fileio.h"
 #include "mainwindow.h"
@@ -81,19 +82,6 @@ Song BigSong()
     end.SetDataIndex(index);
     events.push_back(end);
     return song;
-}
-
-double MedianMs(int runs, const std::function<void()>& step)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 } // namespace
