@@ -78,6 +78,8 @@ QVariant EventListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+    // Lines share one width, so a long one is cut at the list's edge; its tooltip shows it whole.
+    case Qt::ToolTipRole:
         return LineText(index.row());
     case EventNumberRole:
         return EventAt(index.row());

@@ -30,6 +30,17 @@ private slots:
         QCOMPARE(f.Window->CurrentTrack(), 2);
     }
 
+    void longLineShowsWholeInItsTooltip()
+    {
+        WindowFixture f;
+        const QByteArray text(300, 'x');
+        f.Start(f.Write(QStringLiteral("long.mid"), Song0(1, 96, {Body(("00 FF 05 82 2C " + text.toHex(' ')).constData())})));
+        const QString line = QStringLiteral("0\tMeta Event: 5 (Lyrics); Value: ") + QString::fromLatin1(text);
+        QVERIFY(!f.Lines().isEmpty());
+        QCOMPARE(f.Lines().front(), line);
+        QCOMPARE(f.ListModel()->index(0, 0).data(Qt::ToolTipRole).toString(), line);
+    }
+
     void filterBoxesHideTheirEvents_data()
     {
         QTest::addColumn<int>("box");
