@@ -10,6 +10,7 @@
 #include "settempodialog.h"
 #include "texteventdialog.h"
 #include "timesignaturedialog.h"
+#include "viewertext.h"
 
 namespace {
 
