@@ -107,6 +107,18 @@ QByteArray TemporaryName()
     return name;
 }
 
+// Gives the new file the old one's owner and group where this process may: root
+// may set both, an owner any group it belongs to. Where it may not, the file is
+// the saver's, as any file the saver creates.
+void KeepOwner(int fd, const struct stat& old)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid))
+        return;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && now.st_gid != old.st_gid)
+        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+}
+
 bool WriteAll(int fd, const ByteString& bytes)
 {
     const auto* data = bytes.data();
@@ -157,7 +169,8 @@ bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString
     if (folder.Get() < 0)
         return fail(Failure("Cannot open the folder", folderPath, errno));
 
-    // Private until it holds the old file's mode; a new file gets what the umask gives.
+    // Private until it holds the old file's owner and mode; a new file gets what
+    // the umask gives.
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -174,6 +187,8 @@ bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString
         ::unlinkat(folder.Get(), temporary.constData(), 0);
         return fail(Failure(step, target, error));
     };
+    if (exists)
+        KeepOwner(fd, old);
     if (exists && ::fchmod(fd, old.st_mode & 0777) != 0)
         return discard("Cannot set the permissions of", errno);
     if (!WriteAll(fd, bytes))

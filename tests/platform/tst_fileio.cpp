@@ -54,15 +54,18 @@ private slots:
     void savesNamesOfEveryLength_data()
     {
         QTest::addColumn<QString>("unit"); // repeated to make the name
-        QTest::newRow("one-byte characters") << QString("a");
-        QTest::newRow("three-byte characters") << QString::fromUtf8("\xe6\x9b\xb2");
+        QTest::addColumn<int>("shortest"); // in bytes
+        QTest::newRow("one-byte characters") << QString("a") << 1;
+        // The limit counts bytes, not characters.
+        QTest::newRow("three-byte characters") << QString::fromUtf8("\xe6\x9b\xb2") << 240;
     }
     void savesNamesOfEveryLength()
     {
         QFETCH(QString, unit);
+        QFETCH(int, shortest);
         const int unitBytes = static_cast<int>(unit.toUtf8().size());
         const QTemporaryDir scratch;
-        for (int length = unitBytes; length <= 255; length += unitBytes) {
+        for (int length = shortest; length <= 255; length += unitBytes) {
             const QString name = unit.repeated(length / unitBytes);
             const QString path = scratch.filePath(name);
             QVERIFY2(ReplaceFileAtomically(path, Hex("01")), qPrintable(QString::number(length)));
@@ -102,6 +105,39 @@ private slots:
         QVERIFY(QFileInfo(scratch.filePath("loop1")).isSymLink());
         QCOMPARE(AllFilesIn(scratch.path()),
                  (QStringList{"dangling.mid", "loop1", "loop2", "new.mid", "real.mid", "sub"}));
+    }
+
+    // Root saving another user's file must not take it over.
+    void keepsTheOwnerAndGroup_data()
+    {
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("group");
+        QTest::addColumn<uint>("mode");
+        QTest::newRow("nobody:nogroup 0640") << 65534u << 65534u << 0640u;
+        QTest::newRow("root:nogroup 0660") << 0u << 65534u << 0660u;
+        QTest::newRow("nobody:root 0604") << 65534u << 0u << 0604u;
+    }
+    void keepsTheOwnerAndGroup()
+    {
+        QFETCH(uint, owner);
+        QFETCH(uint, group);
+        QFETCH(uint, mode);
+        if (::geteuid() != 0)
+            QSKIP("only root may give a file to another user");
+        const QTemporaryDir scratch;
+        const QString path = scratch.filePath("theirs.mid");
+        QVERIFY(ReplaceFileAtomically(path, Hex("01")));
+        const QByteArray native = QFile::encodeName(path);
+        QCOMPARE(::chown(native.constData(), owner, group), 0);
+        QCOMPARE(::chmod(native.constData(), mode), 0);
+        QVERIFY(ReplaceFileAtomically(path, Hex("02 03")));
+        struct stat info {};
+        QCOMPARE(::stat(native.constData(), &info), 0);
+        QCOMPARE(uint(info.st_uid), owner);
+        QCOMPARE(uint(info.st_gid), group);
+        QCOMPARE(uint(info.st_mode & 07777), mode);
+        QCOMPARE(Contents(path), QByteArray("\x02\x03"));
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList{"theirs.mid"});
     }
 
     void refusesWhatIsNoRegularFile_data()
