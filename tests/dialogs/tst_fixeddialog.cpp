@@ -89,7 +89,7 @@ QString OkName(const QString& dialogName) { return dialogName == "Form9" ? "Comm
 class TestFixedDialog : public QObject {
     Q_OBJECT
 private:
-    FakePrompter m_prompter;
+    FakePrompter prompter_;
 
     void addDialogRows(bool withCancelOnly)
     {
@@ -116,7 +116,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, cancelCaption);
         QFETCH(QRect, ok);
-        auto dialog = MakePrepared(name, m_prompter);
+        auto dialog = MakePrepared(name, prompter_);
         QCOMPARE(dialog->objectName(), name);
         QCOMPARE(dialog->windowTitle(), caption);
         QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
@@ -136,7 +136,7 @@ private slots:
     void textsFitTheirPlaces()
     {
         QFETCH(QString, name);
-        auto dialog = MakePrepared(name, m_prompter);
+        auto dialog = MakePrepared(name, prompter_);
         dialog->show();
         for (const QLabel* label : dialog->findChildren<QLabel*>()) {
             const QFontMetrics metrics(label->font());
@@ -161,7 +161,7 @@ private slots:
     void escapeAndCloseLeaveItOpen()
     {
         QFETCH(QString, name);
-        auto dialog = MakePrepared(name, m_prompter);
+        auto dialog = MakePrepared(name, prompter_);
         dialog->show();
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
@@ -170,14 +170,14 @@ private slots:
         dialog->reject();
         QVERIFY(dialog->isVisible());
         QVERIFY(dialog->Result().isEmpty());
-        QVERIFY(m_prompter.Calls.empty());
+        QVERIFY(prompter_.Calls.empty());
     }
 
     void okAcceptsAndHides_data() { addDialogRows(false); }
     void okAcceptsAndHides()
     {
         QFETCH(QString, name);
-        auto dialog = MakePrepared(name, m_prompter);
+        auto dialog = MakePrepared(name, prompter_);
         dialog->show();
         Click(*dialog, OkName(name));
         QVERIFY(dialog->isHidden());
@@ -191,7 +191,7 @@ private slots:
     void cancelClearsAndHides()
     {
         QFETCH(QString, name);
-        auto dialog = MakePrepared(name, m_prompter);
+        auto dialog = MakePrepared(name, prompter_);
         dialog->show();
         Click(*dialog, "Command1_0");
         dialog->show();
@@ -205,7 +205,7 @@ private slots:
     void disabledCancelCannotBeUsed()
     {
         QFETCH(QString, name);
-        auto dialog = MakePrepared(name, m_prompter);
+        auto dialog = MakePrepared(name, prompter_);
         dialog->SetCancelEnabled(false);
         dialog->show();
         QVERIFY(!Button(*dialog, "Command1_1")->isEnabled());

@@ -31,6 +31,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TimeBounds Bounds;
-    TimeFrame Time1;
+    TimeBounds bounds_;
+    TimeFrame timeFrame_;
 };

@@ -56,8 +56,8 @@ FixedDialog::FixedDialog(QWidget* parent)
 
 void FixedDialog::SetCancelEnabled(bool enabled)
 {
-    if (m_cancel)
-        m_cancel->setEnabled(enabled);
+    if (cancel_)
+        cancel_->setEnabled(enabled);
 }
 
 int FixedDialog::Scaled(int pixels) const
@@ -105,14 +105,14 @@ void FixedDialog::FillList(QComboBox* list, const std::vector<std::string>& item
 
 void FixedDialog::AddButtonPair(const QString& cancelCaption, const QRect& ok, const QRect& cancel)
 {
-    m_ok = new QPushButton(QStringLiteral("O&k"), this);
-    m_ok->setObjectName(QStringLiteral("Command1_0"));
-    Place(m_ok, ok.x(), ok.y(), ok.width(), ok.height());
-    m_cancel = new QPushButton(cancelCaption, this);
-    m_cancel->setObjectName(QStringLiteral("Command1_1"));
-    Place(m_cancel, cancel.x(), cancel.y(), cancel.width(), cancel.height());
-    connect(m_ok, &QPushButton::clicked, this, [this] { Command1_Click(0); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { Command1_Click(1); });
+    ok_ = new QPushButton(QStringLiteral("O&k"), this);
+    ok_->setObjectName(QStringLiteral("Command1_0"));
+    Place(ok_, ok.x(), ok.y(), ok.width(), ok.height());
+    cancel_ = new QPushButton(cancelCaption, this);
+    cancel_->setObjectName(QStringLiteral("Command1_1"));
+    Place(cancel_, cancel.x(), cancel.y(), cancel.width(), cancel.height());
+    connect(ok_, &QPushButton::clicked, this, [this] { Command1_Click(0); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { Command1_Click(1); });
 }
 
 void FixedDialog::Command1_Click(int index)
@@ -122,7 +122,7 @@ void FixedDialog::Command1_Click(int index)
 
 void FixedDialog::Finish(bool accepted)
 {
-    m_result = accepted ? QStringLiteral("1") : QString();
+    result_ = accepted ? QStringLiteral("1") : QString();
     done(accepted ? QDialog::Accepted : QDialog::Rejected);
 }
 

@@ -24,9 +24,9 @@ public:
     explicit FixedDialog(QWidget* parent);
 
     // "1" after "O&k", "" after the cancel button or before any use.
-    const QString& Result() const { return m_result; }
-    bool Accepted() const { return m_result == QStringLiteral("1"); }
-    void ClearResult() { m_result.clear(); }
+    const QString& Result() const { return result_; }
+    bool Accepted() const { return result_ == QStringLiteral("1"); }
+    void ClearResult() { result_.clear(); }
 
     // The cancel button of the button pair (index 1); does nothing without one.
     void SetCancelEnabled(bool enabled);
@@ -43,8 +43,8 @@ protected:
 
     // The control array Command1: "O&k" (Command1_0) and the cancel button (Command1_1).
     void AddButtonPair(const QString& cancelCaption, const QRect& ok, const QRect& cancel);
-    QPushButton* OkButton() const { return m_ok; }
-    QPushButton* CancelButton() const { return m_cancel; }
+    QPushButton* OkButton() const { return ok_; }
+    QPushButton* CancelButton() const { return cancel_; }
     // Index 0 accepts, any other cancels; a dialog may refuse to accept.
     virtual void Command1_Click(int index);
     // Sets the result and hides the dialog (ending a modal run).
@@ -57,7 +57,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString m_result;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
+    QString result_;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
 };

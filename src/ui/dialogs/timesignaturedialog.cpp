@@ -25,7 +25,7 @@ TimeSignatureDialog::TimeSignatureDialog(QWidget* parent)
         auto* label = new QLabel(captions[k], values);
         label->setObjectName(QStringLiteral("Label1_%1").arg(k));
         Place(label, 8, top, 109, 21);
-        m_lists[k] = AddList(values, QStringLiteral("Combo1_%1").arg(k), k == 1 ? denominators : byteValues, 120,
+        lists_[k] = AddList(values, QStringLiteral("Combo1_%1").arg(k), k == 1 ? denominators : byteValues, 120,
                              top, 161, 21);
     }
 
@@ -44,13 +44,13 @@ void TimeSignatureDialog::Prepare(const ByteString& data)
 {
     const TimeSignaturePositions positions = TimeSignatureDialogPositions(data);
     for (int k = 0; k < 4; ++k)
-        m_lists[k]->setCurrentIndex(positions[k]);
+        lists_[k]->setCurrentIndex(positions[k]);
 }
 
 std::optional<ByteString> TimeSignatureDialog::NewData() const
 {
     TimeSignaturePositions positions{};
     for (int k = 0; k < 4; ++k)
-        positions[k] = m_lists[k]->currentIndex();
+        positions[k] = lists_[k]->currentIndex();
     return TimeSignatureData(positions);
 }
