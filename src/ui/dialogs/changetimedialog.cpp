@@ -14,8 +14,8 @@ ChangeTimeDialog::ChangeTimeDialog(QWidget* parent)
     setWindowTitle("Change time of Event...");
     SetClientSize(309, 141);
 
-    timeFrame_ = MakeTimeFrame(AddFrame(this, QString(), 4, 4, 301, 77), 301, 139, "To&p", "Bot&tom",
-                          [this](QWidget* w, const QRect& r) { Place(w, r.x(), r.y(), r.width(), r.height()); });
+    QGroupBox* frame = Place(MakeControl<QGroupBox>(this, {}, QString()), 4, 4, 301, 77);
+    timeFrame_ = MakeTimeFrame(frame, 301, 139, "To&p", "Bot&tom", [this](QWidget* w, const QRect& r) { Place(w, r); });
     connect(timeFrame_.Text1, &QLineEdit::textChanged, this, &ChangeTimeDialog::Text1_Change);
 
     AddButtonPair("Can&cel", QRect(4, 88, 147, 49), QRect(158, 88, 147, 49));

@@ -11,9 +11,9 @@ ChannelPrefixPortDialog::ChannelPrefixPortDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormA"));
     SetClientSize(237, 101);
-    QGroupBox* frame = AddFrame(this, QStringLiteral("Value"), 4, 4, 229, 45);
-    lists_[0] = AddList(frame, QStringLiteral("Combo1_0"), ChannelPrefixItems(), 8, 16, 213, 21);
-    lists_[1] = AddList(frame, QStringLiteral("Combo1_1"), ByteValueItems(), 8, 16, 213, 21);
+    QGroupBox* frame = Place(MakeControl<QGroupBox>(this, {}, QStringLiteral("Value")), 4, 4, 229, 45);
+    lists_[0] = Place(MakeList(frame, ControlName("Combo1", 0), ChannelPrefixItems()), 8, 16, 213, 21);
+    lists_[1] = Place(MakeList(frame, ControlName("Combo1", 1), ByteValueItems()), 8, 16, 213, 21);
     lists_[0]->hide();
     lists_[1]->hide();
     AddButtonPair(QStringLiteral("Ca&ncel"), QRect(4, 56, 112, 41), QRect(121, 56, 112, 41));

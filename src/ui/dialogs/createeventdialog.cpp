@@ -33,20 +33,17 @@ CreateEventDialog::CreateEventDialog(QWidget* parent)
     setWindowTitle("Create new Event...");
     SetClientSize(265, 473);
 
-    timeFrame_ = MakeTimeFrame(AddFrame(this, QString(), 4, 4, 257, 77), 257, 117, "T&op", "&Bottom",
-                          [this](QWidget* w, const QRect& r) { Place(w, r.x(), r.y(), r.width(), r.height()); });
+    QGroupBox* frame1 = Place(MakeControl<QGroupBox>(this, {}, QString()), 4, 4, 257, 77);
+    timeFrame_ =
+        MakeTimeFrame(frame1, 257, 117, "T&op", "&Bottom", [this](QWidget* w, const QRect& r) { Place(w, r); });
     connect(timeFrame_.Text1, &QLineEdit::textChanged, this, &CreateEventDialog::Text1_Change);
 
-    QGroupBox* frame2 = AddFrame(this, "Normal Events", 4, 88, 125, 217);
-    frame2->setObjectName("Frame2");
+    QGroupBox* frame2 = Place(MakeControl<QGroupBox>(this, "Frame2", "Normal Events"), 4, 88, 125, 217);
     AddEventButtons(frame2, "Command2", NormalButtons, command2_, &CreateEventDialog::Command2_Click);
-    QGroupBox* frame3 = AddFrame(this, "Meta Events", 136, 88, 125, 381);
-    frame3->setObjectName("Frame3");
+    QGroupBox* frame3 = Place(MakeControl<QGroupBox>(this, "Frame3", "Meta Events"), 136, 88, 125, 381);
     AddEventButtons(frame3, "Command3", MetaButtons, command3_, &CreateEventDialog::Command3_Click);
 
-    auto* cancel = MakeControl<QPushButton>(this, ControlName("Command1"), "Ca&ncel");
-    Place(cancel, 4, 312, 125, 157);
-    cancel->setAutoDefault(false);
+    QPushButton* cancel = Place(MakeButton(this, "Command1", "Ca&ncel"), 4, 312, 125, 157);
     connect(cancel, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }
 
@@ -56,10 +53,8 @@ void CreateEventDialog::AddEventButtons(QGroupBox* frame, const char* array, con
 {
     int top = 16;
     for (const EventButton& b : buttons) {
-        auto* button = MakeControl<QPushButton>(frame, ControlName(array, b.Index), b.Caption);
-        Place(button, 8, top, 109, 25);
+        QPushButton* button = Place(MakeButton(frame, ControlName(array, b.Index), b.Caption), 8, top, 109, 25);
         top += 28;
-        button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, handler, i = b.Index] { (this->*handler)(i); });
         made[b.Index] = button;
     }

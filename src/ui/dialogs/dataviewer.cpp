@@ -17,16 +17,15 @@ DataViewer::DataViewer(Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("Form9"));
     SetClientSize(409, 177);
 
-    label_ = new QLabel(
-        QStringLiteral("You can't edit this Event, but you can see its data below, in Hexadecimal format."), this);
-    label_->setObjectName(QStringLiteral("Label1"));
+    label_ = MakeControl<QLabel>(
+        this, QStringLiteral("Label1"),
+        QStringLiteral("You can't edit this Event, but you can see its data below, in Hexadecimal format."));
     label_->setToolTip(QStringLiteral("Right click to display the data in ASCII format instead"));
     label_->setCursor(Qt::WhatsThisCursor);
     label_->installEventFilter(this);
     Place(label_, 4, 4, 401, 21);
 
-    text_ = new QPlainTextEdit(this);
-    text_->setObjectName(QStringLiteral("Text1"));
+    text_ = MakeControl<QPlainTextEdit>(this, QStringLiteral("Text1"));
     text_->setReadOnly(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -37,9 +36,8 @@ DataViewer::DataViewer(Prompter& prompter, QWidget* parent)
     text_->setFont(courier);
     Place(text_, 4, 32, 401, 113);
 
-    auto* ok = new QPushButton(QStringLiteral("O&k"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
-    Place(ok, 4, 152, 401, 21);
+    QPushButton* ok = Place(MakeControl<QPushButton>(this, QStringLiteral("Command1"), QStringLiteral("O&k")), 4, 152,
+                            401, 21);
     connect(ok, &QPushButton::clicked, this, [this] { Finish(true); });
 }
 

@@ -12,13 +12,13 @@ EditEventDialog::EditEventDialog(QWidget* parent)
     SetClientSize(245, 141);
 
     std::vector<std::string> types(TypeListItems.begin(), TypeListItems.end());
-    QGroupBox* typeFrame = AddFrame(this, QStringLiteral("Type"), 4, 4, 237, 45);
-    lists_[3] = AddList(typeFrame, QStringLiteral("Combo1_3"), types, 8, 16, 221, 21);
-    QGroupBox* channelFrame = AddFrame(this, QStringLiteral("Channel"), 4, 52, 81, 45);
-    lists_[0] = AddList(channelFrame, QStringLiteral("Combo1_0"), {}, 8, 16, 65, 21);
-    QGroupBox* parameterFrame = AddFrame(this, QStringLiteral("Parameters"), 88, 52, 153, 45);
-    lists_[1] = AddList(parameterFrame, QStringLiteral("Combo1_1"), {}, 8, 16, 65, 21);
-    lists_[2] = AddList(parameterFrame, QStringLiteral("Combo1_2"), {}, 80, 16, 65, 21);
+    QGroupBox* typeFrame = Place(MakeControl<QGroupBox>(this, {}, QStringLiteral("Type")), 4, 4, 237, 45);
+    lists_[3] = Place(MakeList(typeFrame, ControlName("Combo1", 3), types), 8, 16, 221, 21);
+    QGroupBox* channelFrame = Place(MakeControl<QGroupBox>(this, {}, QStringLiteral("Channel")), 4, 52, 81, 45);
+    lists_[0] = Place(MakeList(channelFrame, ControlName("Combo1", 0), {}), 8, 16, 65, 21);
+    QGroupBox* parameterFrame = Place(MakeControl<QGroupBox>(this, {}, QStringLiteral("Parameters")), 88, 52, 153, 45);
+    lists_[1] = Place(MakeList(parameterFrame, ControlName("Combo1", 1), {}), 8, 16, 65, 21);
+    lists_[2] = Place(MakeList(parameterFrame, ControlName("Combo1", 2), {}), 80, 16, 65, 21);
     AddButtonPair(QStringLiteral("Canc&el"), QRect(4, 104, 116, 33), QRect(125, 104, 116, 33));
 
     for (int i = 0; i < 4; ++i)

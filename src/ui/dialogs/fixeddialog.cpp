@@ -3,7 +3,6 @@
 #include "fixeddialog.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QFontInfo>
@@ -11,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStringList>
 
 namespace {
 
@@ -37,11 +35,6 @@ QFont FittedFont(QFont font, const QString& text, const QSize& room, bool wrap)
 
 }  // namespace
 
-QString Latin1Text(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 FixedDialog::FixedDialog(QWidget* parent)
     : ButtonOnlyDialog(parent)
 {
@@ -65,52 +58,15 @@ int FixedDialog::Scaled(int pixels) const
     return qRound(pixels * logicalDpiX() / 96.0);
 }
 
-void FixedDialog::Place(QWidget* widget, int left, int top, int width, int height) const
-{
-    widget->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
-}
-
 void FixedDialog::SetClientSize(int width, int height)
 {
     setFixedSize(Scaled(width), Scaled(height));
 }
 
-QGroupBox* FixedDialog::AddFrame(QWidget* parent, const QString& title, int left, int top, int width, int height)
-{
-    auto* frame = new QGroupBox(title, parent);
-    Place(frame, left, top, width, height);
-    return frame;
-}
-
-QComboBox* FixedDialog::AddList(QWidget* parent, const QString& name, const std::vector<std::string>& items,
-                                int left, int top, int width, int height)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(false);
-    FillList(list, items);
-    Place(list, left, top, width, height);
-    return list;
-}
-
-void FixedDialog::FillList(QComboBox* list, const std::vector<std::string>& items)
-{
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(items.size()));
-    for (const std::string& item : items)
-        texts.append(Latin1Text(item));
-    list->clear();
-    list->addItems(texts);
-}
-
 void FixedDialog::AddButtonPair(const QString& cancelCaption, const QRect& ok, const QRect& cancel)
 {
-    ok_ = new QPushButton(QStringLiteral("O&k"), this);
-    ok_->setObjectName(QStringLiteral("Command1_0"));
-    Place(ok_, ok.x(), ok.y(), ok.width(), ok.height());
-    cancel_ = new QPushButton(cancelCaption, this);
-    cancel_->setObjectName(QStringLiteral("Command1_1"));
-    Place(cancel_, cancel.x(), cancel.y(), cancel.width(), cancel.height());
+    ok_ = Place(MakeControl<QPushButton>(this, ControlName("Command1", 0), QStringLiteral("O&k")), ok);
+    cancel_ = Place(MakeControl<QPushButton>(this, ControlName("Command1", 1), cancelCaption), cancel);
     connect(ok_, &QPushButton::clicked, this, [this] { Command1_Click(0); });
     connect(cancel_, &QPushButton::clicked, this, [this] { Command1_Click(1); });
 }

@@ -4,19 +4,11 @@
 #pragma once
 
 #include "buttononlydialog.h"
+#include "dialogcontrols.h"
 
 #include <QString>
 
-#include <string>
-#include <string_view>
-#include <vector>
-
-class QComboBox;
-class QGroupBox;
 class QPushButton;
-
-// Text the core built from bytes: one byte, one Latin-1 character.
-QString Latin1Text(std::string_view text);
 
 class FixedDialog : public ButtonOnlyDialog {
     Q_OBJECT
@@ -33,13 +25,19 @@ public:
 
 protected:
     int Scaled(int pixels) const;
-    void Place(QWidget* widget, int left, int top, int width, int height) const;
+    // Puts widget at a rectangle given in pixels at 96 DPI and hands it back.
+    template <typename Widget>
+    Widget* Place(Widget* widget, int left, int top, int width, int height) const
+    {
+        widget->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+        return widget;
+    }
+    template <typename Widget>
+    Widget* Place(Widget* widget, const QRect& box) const
+    {
+        return Place(widget, box.x(), box.y(), box.width(), box.height());
+    }
     void SetClientSize(int width, int height);
-    QGroupBox* AddFrame(QWidget* parent, const QString& title, int left, int top, int width, int height);
-    // Pick-only list filled with items, placed as given.
-    QComboBox* AddList(QWidget* parent, const QString& name, const std::vector<std::string>& items, int left,
-                       int top, int width, int height);
-    static void FillList(QComboBox* list, const std::vector<std::string>& items);
 
     // The control array Command1: "O&k" (Command1_0) and the cancel button (Command1_1).
     void AddButtonPair(const QString& cancelCaption, const QRect& ok, const QRect& cancel);

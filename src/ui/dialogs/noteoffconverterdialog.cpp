@@ -25,16 +25,14 @@ NoteOffConverterDialog::NoteOffConverterDialog(Prompter& prompter, QWidget* pare
 
     const char* captions[] = {"Note Off to Note Off&*", "Note Off* t&o Note Off", "&Cancel"};
     for (int i = 0; i < 3; ++i) {
-        command1_[i] = MakeControl<QPushButton>(this, ControlName("Command1", i), captions[i]);
-        Place(command1_[i], 4, 4 + 40 * i, 153, 33);
-        command1_[i]->setAutoDefault(false);
+        command1_[i] = Place(MakeButton(this, ControlName("Command1", i), captions[i]), 4, 4 + 40 * i, 153, 33);
         connect(command1_[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     }
-    label1_ = MakeControl<QLabel>(this, ControlName("Label1"),
-                                 "Trivia: Note Off* events are actually Note On events with a velocity of 0. "
-                                 "They can reduce the file size because they allow for better data "
-                                 "optimisation, especially in Format 1 Midi files.");
-    Place(label1_, 4, 124, 153, 85);
+    label1_ = Place(MakeControl<QLabel>(this, "Label1",
+                                        "Trivia: Note Off* events are actually Note On events with a velocity of 0. "
+                                        "They can reduce the file size because they allow for better data "
+                                        "optimisation, especially in Format 1 Midi files."),
+                    4, 124, 153, 85);
     label1_->setWordWrap(true);
     label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

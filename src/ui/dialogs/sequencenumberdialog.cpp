@@ -13,10 +13,8 @@ SequenceNumberDialog::SequenceNumberDialog(QWidget* parent)
     setObjectName(QStringLiteral("FormC"));
     setWindowTitle(QStringLiteral("Edit Sequence Number Meta Event"));
     SetClientSize(253, 53);
-    QGroupBox* frame = AddFrame(this, QStringLiteral("(0 .. 65535)"), 4, 4, 77, 45);
-    text_ = new QLineEdit(frame);
-    text_->setObjectName(QStringLiteral("Text1"));
-    Place(text_, 8, 16, 61, 21);
+    QGroupBox* frame = Place(MakeControl<QGroupBox>(this, {}, QStringLiteral("(0 .. 65535)")), 4, 4, 77, 45);
+    text_ = Place(MakeControl<QLineEdit>(frame, QStringLiteral("Text1")), 8, 16, 61, 21);
     AddButtonPair(QStringLiteral("Ca&ncel"), QRect(88, 8, 77, 41), QRect(172, 8, 77, 41));
     connect(text_, &QLineEdit::textChanged, this, &SequenceNumberDialog::Text1_Change);
 }

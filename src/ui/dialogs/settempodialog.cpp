@@ -15,14 +15,11 @@ SetTempoDialog::SetTempoDialog(Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Edit Set Tempo Meta Event"));
     SetClientSize(213, 177);
-    QGroupBox* tempoFrame = AddFrame(this, QStringLiteral("Microseconds per Beat (0 .. 16777215)"), 4, 4, 205, 45);
-    text_ = new QLineEdit(tempoFrame);
-    text_->setObjectName(QStringLiteral("Text1"));
-    Place(text_, 8, 16, 189, 21);
-    QGroupBox* meaningFrame = AddFrame(this, QStringLiteral("Which means..."), 4, 56, 205, 45);
-    label_ = new QLabel(meaningFrame);
-    label_->setObjectName(QStringLiteral("Label1"));
-    Place(label_, 8, 16, 189, 21);
+    QGroupBox* tempoFrame =
+        Place(MakeControl<QGroupBox>(this, {}, QStringLiteral("Microseconds per Beat (0 .. 16777215)")), 4, 4, 205, 45);
+    text_ = Place(MakeControl<QLineEdit>(tempoFrame, QStringLiteral("Text1")), 8, 16, 189, 21);
+    QGroupBox* meaningFrame = Place(MakeControl<QGroupBox>(this, {}, QStringLiteral("Which means...")), 4, 56, 205, 45);
+    label_ = Place(MakeControl<QLabel>(meaningFrame, QStringLiteral("Label1")), 8, 16, 189, 21);
     AddButtonPair(QStringLiteral("Ca&ncel"), QRect(4, 108, 205, 29), QRect(4, 144, 205, 29));
     connect(text_, &QLineEdit::textChanged, this, &SetTempoDialog::Text1_Change);
 }

@@ -12,8 +12,7 @@ TextEventDialog::TextEventDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form5"));
     SetClientSize(429, 269);
-    text_ = new QPlainTextEdit(this);
-    text_->setObjectName(QStringLiteral("Text1"));
+    text_ = MakeControl<QPlainTextEdit>(this, QStringLiteral("Text1"));
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

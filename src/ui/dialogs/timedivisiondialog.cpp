@@ -17,8 +17,8 @@ TimeDivisionDialog::TimeDivisionDialog(Prompter& prompter, QWidget* parent)
 
     const char* modes[] = {"&Standard Mode", "SMPTE Mo&de"};
     for (int i = 0; i < 2; ++i) {
-        option1_[i] = MakeControl<QRadioButton>(this, ControlName("Option1", i), modes[i]);
-        Place(option1_[i], 4, 4 + 112 * i, 145, 105);
+        option1_[i] =
+            Place(MakeControl<QRadioButton>(this, ControlName("Option1", i), modes[i]), 4, 4 + 112 * i, 145, 105);
         connect(option1_[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on && !mirroring_)
                 Option1_Click(i);
@@ -29,10 +29,8 @@ TimeDivisionDialog::TimeDivisionDialog(Prompter& prompter, QWidget* parent)
                             "Ticks per frame (0 .. 255)"};
     const int labelTops[] = {4, 116, 172};
     for (int i = 0; i < 3; ++i) {
-        label1_[i] = MakeControl<QLabel>(this, ControlName("Label1", i), labels[i]);
-        Place(label1_[i], 156, labelTops[i], 145, 21);
-        text1_[i] = MakeControl<QLineEdit>(this, ControlName("Text1", i), QString());
-        Place(text1_[i], 156, labelTops[i] + 28, 145, 21);
+        label1_[i] = Place(MakeControl<QLabel>(this, ControlName("Label1", i), labels[i]), 156, labelTops[i], 145, 21);
+        text1_[i] = Place(MakeControl<QLineEdit>(this, ControlName("Text1", i)), 156, labelTops[i] + 28, 145, 21);
         label1_[i]->setBuddy(text1_[i]);
         connect(text1_[i], &QLineEdit::textChanged, this, [this, i] {
             if (!mirroring_)
@@ -40,10 +38,8 @@ TimeDivisionDialog::TimeDivisionDialog(Prompter& prompter, QWidget* parent)
         });
     }
 
-    check1_ = MakeControl<QCheckBox>(this, ControlName("Check1"), "&Rescale Events");
-    Place(check1_, 156, 60, 145, 21);
-    check2_ = MakeControl<QCheckBox>(this, ControlName("Check2"), "&Auto Minimise");
-    Place(check2_, 156, 88, 145, 21);
+    check1_ = Place(MakeControl<QCheckBox>(this, "Check1", "&Rescale Events"), 156, 60, 145, 21);
+    check2_ = Place(MakeControl<QCheckBox>(this, "Check2", "&Auto Minimise"), 156, 88, 145, 21);
     connect(check1_, &QCheckBox::toggled, this, [this] {
         if (!mirroring_)
             Check1_Click();
