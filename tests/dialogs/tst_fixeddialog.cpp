@@ -128,7 +128,7 @@ private slots:
                  QRect(scaled(ok.x()), scaled(ok.y()), scaled(ok.width()), scaled(ok.height())));
         if (!cancelCaption.isEmpty())
             QCOMPARE(Button(*dialog, "Command1_1")->text(), cancelCaption);
-        QVERIFY(dialog->Result().isEmpty());
+        QVERIFY(!dialog->Accepted());
     }
 
     // Wider platform fonts get smaller in labels and frame titles instead of being cut off.
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(dialog->isVisible());
         dialog->reject();
         QVERIFY(dialog->isVisible());
-        QVERIFY(dialog->Result().isEmpty());
+        QVERIFY(!dialog->Accepted());
         QVERIFY(prompter_.Calls.empty());
     }
 
@@ -181,10 +181,10 @@ private slots:
         dialog->show();
         Click(*dialog, OkName(name));
         QVERIFY(dialog->isHidden());
-        QCOMPARE(dialog->Result(), QString("1"));
+        QVERIFY(dialog->Accepted());
         QVERIFY(dialog->Accepted());
         dialog->ClearResult();
-        QVERIFY(dialog->Result().isEmpty());
+        QVERIFY(!dialog->Accepted());
     }
 
     void cancelClearsAndHides_data() { addDialogRows(true); }
@@ -197,7 +197,7 @@ private slots:
         dialog->show();
         Click(*dialog, "Command1_1");
         QVERIFY(dialog->isHidden());
-        QVERIFY(dialog->Result().isEmpty());
+        QVERIFY(!dialog->Accepted());
         QVERIFY(!dialog->Accepted());
     }
 
@@ -212,7 +212,7 @@ private slots:
         Click(*dialog, "Command1_1");
         QVERIFY(dialog->isVisible());
         Click(*dialog, "Command1_0");
-        QCOMPARE(dialog->Result(), QString("1"));
+        QVERIFY(dialog->Accepted());
         dialog->SetCancelEnabled(true);
         QVERIFY(Button(*dialog, "Command1_1")->isEnabled());
     }

@@ -15,8 +15,7 @@ class FixedDialog : public ButtonOnlyDialog {
 public:
     explicit FixedDialog(QWidget* parent);
 
-    // "1" after "O&k", "" after the cancel button or before any use.
-    const QString& Result() const { return result_; }
+    // The result is "1" after "O&k", "" after the cancel button or before any use.
     bool Accepted() const { return result_ == QStringLiteral("1"); }
     void ClearResult() { result_.clear(); }
 
@@ -42,7 +41,6 @@ protected:
     // The control array Command1: "O&k" (Command1_0) and the cancel button (Command1_1).
     void AddButtonPair(const QString& cancelCaption, const QRect& ok, const QRect& cancel);
     QPushButton* OkButton() const { return ok_; }
-    QPushButton* CancelButton() const { return cancel_; }
     // Index 0 accepts, any other cancels; a dialog may refuse to accept.
     virtual void Command1_Click(int index);
     // Sets the result and hides the dialog (ending a modal run).

@@ -19,17 +19,14 @@ public:
 
     // Before every showing: no button pressed yet.
     void Prepare() { resultIndex_ = 2; }
-    // The index of the button that closed the dialog: 0 to Note Off*, 1 to Note Off,
-    // 2 "&Cancel" (also before the first showing).
-    int ChosenButton() const { return resultIndex_; }
-    // The chosen conversion; nothing after "&Cancel".
+    // The chosen conversion; nothing after "&Cancel" and before the first showing.
     std::optional<NoteOffDirection> Direction() const;
 
     void Command1_Click(int index) override;
 
 private:
     Prompter& prompter_;
-    int resultIndex_ = 2;
+    int resultIndex_ = 2;  // the button that closed the dialog: 0 to Note Off*, 1 to Note Off, 2 "&Cancel"
     std::array<QPushButton*, 3> command1_{};
     QLabel* label1_ = nullptr;
 };

@@ -31,8 +31,6 @@ public:
     bool RescaleRequested() const { return rules_.RescaleRequested(); }
     // Closing the song unchecks "&Rescale Events" and "&Auto Minimise".
     void ClearChecks();
-    // The flags DivisionValue, Loading and RescaleLocked and every control's state.
-    const DivisionDialogState& State() const { return rules_; }
 
     // The handlers, public so that the wiring and the tests can name them.
     void Form_Activate();
