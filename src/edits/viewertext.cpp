@@ -4,9 +4,9 @@
 
 std::string_view ViewerEventName(const TrackEvent& event)
 {
-    if (event.Channel == 15)
+    if (event.Channel == SystemEvent::Meta)
         return editmsg::MetaEventName;
-    if (event.Channel == 0 || event.Channel == 7)
+    if (event.Channel == SystemEvent::SysEx || event.Channel == SystemEvent::SysExEscape)
         return editmsg::SysExEventName;
     return editmsg::UnrecognizedEventName;
 }
