@@ -100,7 +100,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not write the song\n");
         return 1;
     }
-    const NameTablesResult tables = LoadNameTables(QFile::encodeName(ProgramFolder()).toStdString());
+    const NameTablesResult tables = LoadNameTables(NameTableFolders(ProgramFolder()));
     if (!tables.Tables) {
         std::fprintf(stderr, "%s\n", tables.Error.c_str());
         return 1;

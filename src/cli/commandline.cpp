@@ -180,7 +180,7 @@ int RunBatchCommand(int argc, char** argv)
     }
 
     if (parser.isSet(list)) {
-        const NameTablesResult tables = LoadNameTables(QFile::encodeName(ProgramFolder()).toStdString());
+        const NameTablesResult tables = LoadNameTables(NameTableFolders(ProgramFolder()));
         if (!tables.Tables) {
             std::fprintf(stderr, "%s\n", tables.Error.c_str());
             return 1;

@@ -94,3 +94,17 @@ NameTablesResult LoadNameTables(const std::filesystem::path& folder)
     }
     return ParseNameTables(contents, folder);
 }
+
+NameTablesResult LoadNameTables(const std::vector<std::filesystem::path>& folders)
+{
+    for (const std::filesystem::path& folder : folders)
+        for (const std::string_view file : Files) {
+            // Anything under the name counts, a folder or a dangling link too:
+            // reading that folder then says what is wrong with it.
+            std::error_code error;
+            if (std::filesystem::symlink_status(folder / file, error).type() != std::filesystem::file_type::not_found
+                && !error)
+                return LoadNameTables(folder);
+        }
+    return LoadNameTables(folders.empty() ? std::filesystem::path() : folders.back());
+}

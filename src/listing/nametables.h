@@ -1,5 +1,5 @@
 // The four name tables behind the event lines, read from plain-text files that
-// are installed beside the program.
+// come with the program.
 #pragma once
 
 #include <array>
@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct NameTables {
     std::array<std::array<std::string, 2>, 128> NoteNames;  // [note][0 sharps, 1 flats]
@@ -29,6 +30,11 @@ struct NameTablesResult {
 
 // Reads the four files from folder, in the order above, each opened and closed in turn.
 NameTablesResult LoadNameTables(const std::filesystem::path& folder);
+
+// Reads the tables from the first of folders that holds any of the four files, so
+// that a fault of an installation is reported, not hidden by another folder. When
+// no folder holds one, the error names the last folder's file: the place tried last.
+NameTablesResult LoadNameTables(const std::vector<std::filesystem::path>& folders);
 
 // The same from file contents already in memory (index 0..3 in the order above);
 // folder only names the files in the error text.

@@ -1,6 +1,7 @@
 #include "fileio.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -66,4 +67,10 @@ bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString
 QString ProgramFolder()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+std::vector<std::filesystem::path> NameTableFolders(const QString& programFolder)
+{
+    const QString shared = QDir::cleanPath(programFolder + QStringLiteral("/../share/brontavel"));
+    return {QFile::encodeName(programFolder).toStdString(), QFile::encodeName(shared).toStdString()};
 }

@@ -54,7 +54,7 @@ bool MainWindow::Startup(const QString& commandLine, const QString& programFolde
         const QSignalBlocker quiet(ui_.Combo1);
         ui_.Combo1->clear();
     }
-    NameTablesResult tables = LoadNameTables(QFile::encodeName(programFolder).toStdString());
+    NameTablesResult tables = LoadNameTables(NameTableFolders(programFolder));
     if (!tables.Tables) {
         prompter_.ShowError(tables.Error);
         return false;
