@@ -7,7 +7,7 @@
 #include "eventline.h"
 #include "fileio.h"
 #include "mainwindow.h"
-#include "nametables.h"
+#include "nametablefiles.h"
 #include "numbers.h"
 #include "reader.h"
 #include "writer.h"
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not write the song\n");
         return 1;
     }
-    const NameTablesResult tables = LoadNameTables(NameTableFolders(ProgramFolder()));
+    const NameTablesResult tables = LoadNameTables(QFile::encodeName(ProgramFolder()).toStdString());
     if (!tables.Tables) {
         std::fprintf(stderr, "%s\n", tables.Error.c_str());
         return 1;

@@ -1,7 +1,6 @@
 #include "fileio.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -206,10 +205,4 @@ bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString
 QString ProgramFolder()
 {
     return QCoreApplication::applicationDirPath();
-}
-
-std::vector<std::filesystem::path> NameTableFolders(const QString& programFolder)
-{
-    const QString shared = QDir::cleanPath(programFolder + QStringLiteral("/../share/brontavel"));
-    return {QFile::encodeName(programFolder).toStdString(), QFile::encodeName(shared).toStdString()};
 }

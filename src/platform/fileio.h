@@ -6,9 +6,7 @@
 
 #include <QString>
 
-#include <filesystem>
 #include <optional>
-#include <vector>
 
 // The largest file ReadWholeFile reads.
 inline constexpr qint64 MaxFileSize = 0x7FFFFFFF;
@@ -27,7 +25,3 @@ bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString
 
 // The folder holding the running program.
 QString ProgramFolder();
-
-// Where the name tables are looked for, in this order: beside the program, as in a
-// build tree, then in ../share/brontavel, where an installation keeps its data.
-std::vector<std::filesystem::path> NameTableFolders(const QString& programFolder);

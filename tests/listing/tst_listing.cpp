@@ -2,11 +2,10 @@
 #include "eventline.h"
 #include "fakeprompter.h"
 #include "headertext.h"
-#include "nametables.h"
+#include "nametablefiles.h"
 #include "reader.h"
 #include "smfbuilder.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ByteString)
@@ -222,69 +221,6 @@ private slots:
             QVERIFY(!result.Tables);
             QCOMPARE(QString::fromStdString(result.Error),
                      "The name table file \"/opt/b/NoteNames.txt\" " + error);
-        }
-    }
-
-    void missingNameTableIsNamed()
-    {
-        QTemporaryDir dir;
-        QFile::copy(BRONTAVEL_SOURCE_DIR "/data/NoteNames.txt", dir.filePath("NoteNames.txt"));
-        const NameTablesResult result = LoadNameTables(dir.path().toStdString());
-        QVERIFY(!result.Tables);
-        QCOMPARE(QString::fromStdString(result.Error),
-                 "The name table file \"" + dir.filePath("InstrumentNames.txt") + "\" is missing or cannot be read.");
-    }
-
-    void firstFolderWithTables_data()
-    {
-        // What each of two folders holds: "full", "other" (full, another first note
-        // name), "short" (a NoteNames.txt of 2 lines), "keys" (KeyNames.txt alone) or "none".
-        QTest::addColumn<QString>("first");
-        QTest::addColumn<QString>("second");
-        QTest::addColumn<QString>("note0"); // NoteNames(0, 0) of the tables read
-        QTest::addColumn<QString>("error"); // or the error, from the folder's name on
-        QTest::newRow("first only") << "full" << "none" << "C-0" << "";
-        QTest::newRow("second only") << "none" << "other" << "X-0" << "";
-        QTest::newRow("both: the first wins") << "full" << "other" << "C-0" << "";
-        QTest::newRow("neither: the second is named") << "none" << "none" << ""
-                                                      << "second/NoteNames.txt\" is missing or cannot be read.";
-        QTest::newRow("short first is reported") << "short" << "other" << ""
-                                                 << "first/NoteNames.txt\" has 2 lines, but 24 are needed.";
-        QTest::newRow("one table first: the others are missing there") << "keys" << "other" << ""
-                                                                     << "first/NoteNames.txt\" is missing or cannot be read.";
-    }
-    void firstFolderWithTables()
-    {
-        QFETCH(QString, first);
-        QFETCH(QString, second);
-        QFETCH(QString, note0);
-        QFETCH(QString, error);
-        QTemporaryDir dir;
-        const auto fill = [&](const QString& folder, const QString& what) {
-            QVERIFY(QDir(dir.path()).mkpath(folder));
-            if (what == "none")
-                return;
-            for (const char* table : {"InstrumentNames.txt", "ControllerNames.txt", "KeyNames.txt"})
-                if (what != "keys" || QByteArray(table) == "KeyNames.txt")
-                    QVERIFY(QFile::copy(BRONTAVEL_SOURCE_DIR "/data/" + QString(table), dir.filePath(folder + "/" + table)));
-            if (what == "keys")
-                return;
-            QFile notes(dir.filePath(folder + "/NoteNames.txt"));
-            QVERIFY(notes.open(QIODevice::WriteOnly));
-            const QByteArray line = what == "other" ? "X\n" : "C\n";
-            notes.write(what == "short" ? line.repeated(2) : line.repeated(24));
-        };
-        fill("first", first);
-        fill("second", second);
-        const NameTablesResult result
-            = LoadNameTables(std::vector<std::filesystem::path>{dir.filePath("first").toStdString(),
-                                                                 dir.filePath("second").toStdString()});
-        if (error.isEmpty()) {
-            QVERIFY2(result.Tables, result.Error.c_str());
-            QCOMPARE(QString::fromStdString(result.Tables->NoteNames[0][0]), note0);
-        } else {
-            QVERIFY(!result.Tables);
-            QCOMPARE(QString::fromStdString(result.Error), "The name table file \"" + dir.filePath(error));
         }
     }
 };

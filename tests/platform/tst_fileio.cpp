@@ -36,25 +36,6 @@ private:
     QTemporaryDir dir;
 
 private slots:
-    void nameTableFolders_data()
-    {
-        QTest::addColumn<QString>("program");
-        QTest::addColumn<QByteArray>("shared");
-        QTest::newRow("installed") << "/usr/bin" << QByteArray("/usr/share/brontavel");
-        QTest::newRow("own prefix") << "/opt/Brontavel 0.3/bin" << QByteArray("/opt/Brontavel 0.3/share/brontavel");
-        QTest::newRow("non-ASCII folder, UTF-8 bytes") << QString::fromUtf8("/home/m\u00fc/bin")
-                                                       << QByteArray("/home/m\xc3\xbc/share/brontavel");
-    }
-    void nameTableFolders()
-    {
-        QFETCH(QString, program);
-        QFETCH(QByteArray, shared);
-        const std::vector<std::filesystem::path> folders = NameTableFolders(program);
-        QCOMPARE(folders.size(), std::size_t(2));
-        QCOMPARE(QByteArray::fromStdString(folders[0].string()), program.toUtf8());
-        QCOMPARE(QByteArray::fromStdString(folders[1].string()), shared);
-    }
-
     void replacesAndShortens()
     {
         const QString path = dir.filePath("song.mid");
