@@ -149,6 +149,25 @@ private slots:
         QCOMPARE(FilesIn(folder), QStringList{"roots.mid"});
     }
 
+    // A folder that may be written but not listed is saved to all the same.
+    void saveIntoAFolderThatCannotBeRead()
+    {
+        const QString in = Write(dir, "closed.mid", Closed);
+        if (!UnprivilegedCanLoad(in))
+            QSKIP("cannot run the command as an unprivileged user");
+        const QString folder = dir.filePath("drop box");
+        QVERIFY(QDir().mkpath(folder));
+        const QString out = folder + "/song.mid";
+        QVERIFY(ReplaceFile(out));
+        SetMode(out, 0666);
+        SetMode(folder, 0333);
+        const Result result = BrontavelUnprivileged({"--write", out, in});
+        SetMode(folder, 0755);
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(Read(out), ToQByteArray(Closed));
+        QCOMPARE(FilesIn(folder), QStringList{"song.mid"});
+    }
+
     void saveToWhatIsNoFile_data()
     {
         QTest::addColumn<QString>("target");

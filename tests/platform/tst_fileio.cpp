@@ -2,6 +2,7 @@
 // be refused untouched.
 #include "fileio.h"
 #include "smfbuilder.h"
+#include "systemcalls.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -138,6 +139,48 @@ private slots:
         QCOMPARE(uint(info.st_mode & 07777), mode);
         QCOMPARE(Contents(path), QByteArray("\x02\x03"));
         QCOMPARE(AllFilesIn(scratch.path()), QStringList{"theirs.mid"});
+    }
+
+    // The new contents reach the disk before the rename, and the rename itself
+    // after it, so that a power loss leaves the old file or the new one.
+    void flushesTheFileThenTheFolder()
+    {
+        const QTemporaryDir scratch;
+        const QString path = scratch.filePath("song.mid");
+        QVERIFY(ReplaceFileAtomically(path, Hex("01")));
+        systemcalls::Reset();
+        QVERIFY(ReplaceFileAtomically(path, Hex("02")));
+        QCOMPARE(systemcalls::Calls(), (QStringList{"fsync file", "rename", "fsync folder"}));
+    }
+
+    void failingLastSteps_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("the file's flush fails") << "fsync file" << EIO << false << QByteArray("\x01");
+        QTest::newRow("the rename fails") << "rename" << EIO << false << QByteArray("\x01");
+        QTest::newRow("the folder's flush fails") << "fsync folder" << EIO << false << QByteArray("\x02");
+        QTest::newRow("no flush of folders here") << "fsync folder" << EINVAL << true << QByteArray("\x02");
+    }
+    void failingLastSteps()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, error);
+        QFETCH(bool, saved);
+        QFETCH(QByteArray, contents);
+        const QTemporaryDir scratch;
+        const QString path = scratch.filePath("song.mid");
+        QVERIFY(ReplaceFileAtomically(path, Hex("01")));
+        systemcalls::Reset();
+        systemcalls::FailNext(call, error);
+        QString reason;
+        QCOMPARE(ReplaceFileAtomically(path, Hex("02"), &reason), saved);
+        systemcalls::Reset();
+        QCOMPARE(reason.isEmpty(), saved);
+        QCOMPARE(Contents(path), contents);
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList{"song.mid"});
     }
 
     void refusesWhatIsNoRegularFile_data()
