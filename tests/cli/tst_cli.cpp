@@ -1,6 +1,7 @@
 // The batch commands, run as the real binary.
 #include "clirun.h"
 #include "smfbuilder.h"
+#include "specialfiles.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,7 +33,11 @@ private slots:
                                       "Make sure that the disk is ready and that you have the permission to read from it.\n"
                                       "Also make sure that this is a valid Midi file.\n\n"));
         QCOMPARE(Brontavel({"--check", dir.path()}).Status, 1);
-        QCOMPARE(Brontavel({"--check", "/dev/null"}).Out, missing.Out);
+        const QTemporaryDir scratch;
+        const SpecialFile null = MakeSpecialFile(scratch.path(), "null device");
+        if (null.Path.isEmpty())
+            QSKIP(qPrintable(null.Failure));
+        QCOMPARE(Brontavel({"--check", null.Path}).Out, missing.Out);
     }
 
     void checkAcceptsOddPaths()
