@@ -161,7 +161,7 @@ int main(int argc, char** argv)
                     true});
 
     MainWindow window(prompter, runner);
-    if (!window.Startup(largest, programFolder))
+    if (!window.Startup(largest.toUtf8(), programFolder))
         return 1;
     window.ShowCentred();
     Paint();
@@ -202,7 +202,7 @@ int main(int argc, char** argv)
     }();
 
     // The other song holds two tracks of 32767 events: the list's limit.
-    window.Startup(fullTrack, programFolder);
+    window.Startup(fullTrack.toUtf8(), programFolder);
     Paint();
     if (window.CurrentSong().EventCount(2) != MaxEvents) {
         std::fprintf(stderr, "the full track did not load\n");

@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     ExecDialogRunner runner;
     MainWindow window(prompter, runner);
     const long before = ResidentKiB();
-    if (!window.Startup(path, ProgramFolder()))
+    if (!window.Startup(path.toUtf8(), ProgramFolder()))
         return 1;
     window.show();
     auto* list = window.findChild<QListView*>(QStringLiteral("List1"));

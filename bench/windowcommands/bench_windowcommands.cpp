@@ -100,7 +100,7 @@ int main(int argc, char** argv)
 
     ScriptRunner runner;
     MainWindow window(prompter, runner);
-    if (!window.Startup(path, ProgramFolder()))
+    if (!window.Startup(path.toUtf8(), ProgramFolder()))
         return 1;
     const auto click = [&window](const char* name) {
         window.findChild<QPushButton*>(QString::fromLatin1(name))->click();

@@ -99,7 +99,7 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
 
 // What the three commands share once the arguments have been read.
 struct BatchRequest {
-    QString Path;
+    FilePath Path;
     bool AnswerYes = false;
 };
 
@@ -127,7 +127,7 @@ int RunList(const BatchRequest& request, bool flats, int onlyTrack)
     return ListSong(song, *tables.Tables, flats, onlyTrack);
 }
 
-int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const QString& outPath)
+int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const FilePath& outPath)
 {
     PrintPrompter prompter(stdout, request.AnswerYes);
     SongDocument document;
@@ -179,7 +179,12 @@ int RunBatchCommand(int argc, char** argv)
     transforms.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File.");
 
-    if (!parser.parse(QCoreApplication::arguments()))
+    // The file arguments must reach the disk as the bytes given, which
+    // QCoreApplication::arguments() does not keep; this text keeps them.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(ArgumentText(argv[i]));
+    if (!parser.parse(arguments))
         return UsageError(parser.errorText());
     if (parser.isSet("help") || parser.isSet("help-all"))
         parser.showHelp(0);
@@ -204,10 +209,10 @@ int RunBatchCommand(int argc, char** argv)
         if (!ok || onlyTrack < 1)
             return UsageError("--track needs a track number from 1 up.");
     }
-    const BatchRequest batch{files.front(), parser.isSet(yes)};
+    const BatchRequest batch{FilePath::FromArgumentText(files.front()), parser.isSet(yes)};
     if (parser.isSet(check))
         return RunCheck(batch);
     if (parser.isSet(list))
         return RunList(batch, parser.isSet(flats), onlyTrack);
-    return RunWrite(batch, request, parser.value(write));
+    return RunWrite(batch, request, FilePath::FromArgumentText(parser.value(write)));
 }

@@ -4,7 +4,7 @@
 #include "reader.h"
 #include "writer.h"
 
-OpenResult SongDocument::Open(const QString& path, Prompter& prompter)
+OpenResult SongDocument::Open(const FilePath& path, Prompter& prompter)
 {
     path_ = path;
     const std::optional<ByteString> bytes = ReadWholeFile(path_);
@@ -43,7 +43,7 @@ SaveOutcome SongDocument::Save(Prompter& prompter)
     return SaveAs(path_, prompter);
 }
 
-SaveOutcome SongDocument::SaveAs(const QString& path, Prompter& prompter)
+SaveOutcome SongDocument::SaveAs(const FilePath& path, Prompter& prompter)
 {
     SaveOutcome outcome;
     bool wrote = false;

@@ -5,6 +5,7 @@
 // the messages have been shown through the prompter on the way.
 #pragma once
 
+#include "filepath.h"
 #include "prompter.h"
 #include "song.h"
 
@@ -50,16 +51,17 @@ public:
     // The door for changing the song; whoever changes it marks it with MarkChanged.
     Song& EditableSong() { return song_; }
 
-    const QString& Path() const { return path_; }
+    // The exact bytes the file is named by; show it with Display().
+    const FilePath& Path() const { return path_; }
     EditState State() const { return state_; }
     bool HasUnsavedChanges() const { return state_ == EditState::Changed; }
 
     // Names the file the document belongs to without reading it.
-    void SetPath(const QString& path) { path_ = path; }
+    void SetPath(const FilePath& path) { path_ = path; }
     // Names path as the document's file and reads it. On success the song is
     // the file's and Unchanged; on failure the song and its state stay as they
     // were (the caller decides whether to close), and path stays named.
-    OpenResult Open(const QString& path, Prompter& prompter);
+    OpenResult Open(const FilePath& path, Prompter& prompter);
     // Throws the song away and reads the named file again; on failure there is no song.
     OpenResult Revert(Prompter& prompter);
     // Lets the song be closed without a question: the first step of a revert.
@@ -72,10 +74,10 @@ public:
     // Writes the song to the named file, replacing it atomically.
     SaveOutcome Save(Prompter& prompter);
     // The same to path, which becomes the document's file once the save succeeds.
-    SaveOutcome SaveAs(const QString& path, Prompter& prompter);
+    SaveOutcome SaveAs(const FilePath& path, Prompter& prompter);
 
 private:
     Song song_;
-    QString path_;
+    FilePath path_;
     EditState state_ = EditState::Unchanged;
 };

@@ -45,7 +45,7 @@ MainWindow::MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent
 
 MainWindow::~MainWindow() = default;
 
-bool MainWindow::Startup(const QString& commandLine, const QString& programFolder)
+bool MainWindow::Startup(const QByteArray& commandLine, const QString& programFolder)
 {
     // The application title every message box shows is Title; the prompter puts it.
     setWindowTitle(Text(std::string(Title)));
@@ -64,16 +64,16 @@ bool MainWindow::Startup(const QString& commandLine, const QString& programFolde
     // Making the Edit Event dialog fills its channel and parameter lists.
     dialogs_.EditEvent();
 
-    QString path = commandLine.trimmed();
-    if (path.size() >= 2 && path.front() == QLatin1Char('"') && path.back() == QLatin1Char('"'))
+    QByteArray path = commandLine.trimmed();
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
         path = path.mid(1, path.size() - 2);
-    else if (path == QLatin1String("\""))
+    else if (path == "\"")
         path.clear(); // a lone quote is both first and last character, with nothing between
     if (path.isEmpty()) {
         UpdateCaption();
         return true;
     }
-    document_.SetPath(path);
+    document_.SetPath(FilePath::FromNative(path));
     LoadSong(LoadMode::ReadFile);
     return true;
 }
@@ -95,7 +95,7 @@ int MainWindow::CurrentTrack() const
 
 void MainWindow::UpdateCaption()
 {
-    setWindowTitle(Text(WindowCaption(!song_.IsEmpty(), document_.Path().toStdString(),
+    setWindowTitle(Text(WindowCaption(!song_.IsEmpty(), document_.Path().Display().toStdString(),
                                       document_.State() != EditState::Unchanged)));
 }
 
@@ -151,10 +151,10 @@ void MainWindow::Command2_Click()
 {
     if (!chooser_)
         chooser_ = new FileChooser(prompter_, this);
-    chooser_->Tag.clear();
+    chooser_->Tag = FilePath();
     runner_.Run(*chooser_);
     document_.SetPath(chooser_->Tag);
-    if (!document_.Path().isEmpty())
+    if (!document_.Path().IsEmpty())
         LoadSong(LoadMode::ReadFile);
 }
 

@@ -53,10 +53,11 @@ public:
     MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up in its fixed order; commandLine is the raw argument text. The name
+    // Start-up in its fixed order; commandLine is the raw argument text, as the
+    // bytes of argv: the file it names is opened by exactly those bytes. The name
     // tables are looked for beside programFolder, then in its ../share/brontavel. False
     // when the program cannot run (a name table is missing); the message has been shown.
-    bool Startup(const QString& commandLine, const QString& programFolder);
+    bool Startup(const QByteArray& commandLine, const QString& programFolder);
     void ShowCentred();
 
     const SongDocument& Document() const { return document_; }
