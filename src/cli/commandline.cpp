@@ -6,6 +6,7 @@
 #include "nametables.h"
 #include "printprompter.h"
 #include "reader.h"
+#include "rendercommand.h"
 #include "transformoptions.h"
 #include "writer.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--help", "-h", "--help-all",
+constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--render", "--help", "-h", "--help-all",
                                              "--version", "-v"};
 
 // Turns the Latin-1 characters of text from `from` on into UTF-8, in place. Most
@@ -141,7 +142,10 @@ int RunBatchCommand(int argc, char** argv)
     const QCommandLineOption yes("yes", "Answer Yes to every warning and question (No without it).");
     const QCommandLineOption flats("flats", "With --list: spell note names with flats.");
     const QCommandLineOption track("track", "With --list: list only track N.", "N");
-    parser.addOptions({check, list, write, yes, flats, track});
+    const QCommandLineOption render("render", "Load FILE and render it to a 44,100 Hz stereo 16-bit WAV file OUT.", "OUT");
+    const QCommandLineOption soundFont("soundfont", "With --render: the General MIDI sound font to play with.", "SF2");
+    const QCommandLineOption from("from", "With --render: start at tick TICK of the song.", "TICK");
+    parser.addOptions({check, list, write, render, yes, flats, track, soundFont, from});
     const TransformOptions transforms;
     transforms.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File.");
@@ -153,9 +157,10 @@ int RunBatchCommand(int argc, char** argv)
     if (parser.isSet("version"))
         parser.showVersion();
 
-    const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(write));
+    const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(write))
+                         + int(parser.isSet(render));
     if (commands != 1)
-        return UsageError("give exactly one of --check, --list and --write.");
+        return UsageError("give exactly one of --check, --list, --write and --render.");
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return UsageError("give exactly one FILE.");
@@ -173,6 +178,19 @@ int RunBatchCommand(int argc, char** argv)
     }
     const bool answerYes = parser.isSet(yes);
     const QString path = files.front();
+
+    if (!parser.isSet(render) && (parser.isSet(soundFont) || parser.isSet(from)))
+        return UsageError("--soundfont and --from only go with --render.");
+    if (parser.isSet(render)) {
+        RenderOptions options{parser.value(render), path, parser.value(soundFont), 0, answerYes};
+        if (parser.isSet(from)) {
+            bool ok = false;
+            options.FromTick = parser.value(from).toInt(&ok);
+            if (!ok || options.FromTick < 0)
+                return UsageError("--from needs a tick from 0 up.");
+        }
+        return RenderToWav(options);
+    }
 
     if (parser.isSet(check)) {
         PrintPrompter prompter(stdout, answerYes);
