@@ -7,7 +7,7 @@
 #include "eventline.h"
 #include "fileio.h"
 #include "mainwindow.h"
-#include "nametables.h"
+#include "nametablefiles.h"
 #include "numbers.h"
 #include "reader.h"
 #include "writer.h"

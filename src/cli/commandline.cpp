@@ -3,12 +3,11 @@
 #include "eventline.h"
 #include "fileio.h"
 #include "headertext.h"
-#include "nametables.h"
+#include "nametablefiles.h"
 #include "printprompter.h"
-#include "reader.h"
 #include "rendercommand.h"
+#include "songdocument.h"
 #include "transformoptions.h"
-#include "writer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -64,16 +63,6 @@ int UsageError(const QString& reason)
     return 2;
 }
 
-std::optional<Song> LoadFile(const QString& path, Prompter& prompter)
-{
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        ReportReadFailure(prompter);
-        return std::nullopt;
-    }
-    return ReadSong(*bytes, prompter);
-}
-
 int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrack)
 {
     // Lines gather in one buffer that goes out in large writes: a call per line
@@ -107,6 +96,50 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
     put();
     std::fflush(out);
     return std::ferror(out) ? 1 : 0;
+}
+
+// What the commands share once the arguments have been read.
+struct BatchRequest {
+    QString Path;
+    bool AnswerYes = false;
+};
+
+int RunCheck(const BatchRequest& request)
+{
+    PrintPrompter prompter(stdout, request.AnswerYes);
+    SongDocument document;
+    return document.Open(request.Path, prompter).Opened() ? 0 : 1;
+}
+
+int RunList(const BatchRequest& request, bool flats, int onlyTrack)
+{
+    const NameTablesResult tables = LoadNameTables(QFile::encodeName(ProgramFolder()).toStdString());
+    if (!tables.Tables) {
+        std::fprintf(stderr, "%s\n", tables.Error.c_str());
+        return 1;
+    }
+    PrintPrompter prompter(stderr, request.AnswerYes);
+    SongDocument document;
+    if (!document.Open(request.Path, prompter).Opened())
+        return 1;
+    const Song& song = document.CurrentSong();
+    if (onlyTrack > song.TrackCount())
+        return UsageError(QString("the song has no track %1; it has %2.").arg(onlyTrack).arg(song.TrackCount()));
+    return ListSong(song, *tables.Tables, flats, onlyTrack);
+}
+
+int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const QString& outPath)
+{
+    PrintPrompter prompter(stdout, request.AnswerYes);
+    SongDocument document;
+    if (!document.Open(request.Path, prompter).Opened())
+        return 1;
+    Song& song = document.EditableSong();
+    if (const auto reason = TransformUsageError(transforms, song))
+        return UsageError(*reason);
+    if (!ApplyTransforms(song, prompter, transforms))
+        return 1;
+    return document.SaveAs(outPath, prompter).Saved() ? 0 : 1;
 }
 
 } // namespace
@@ -176,53 +209,21 @@ int RunBatchCommand(int argc, char** argv)
         if (!ok || onlyTrack < 1)
             return UsageError("--track needs a track number from 1 up.");
     }
-    const bool answerYes = parser.isSet(yes);
-    const QString path = files.front();
-
     if (!parser.isSet(render) && (parser.isSet(soundFont) || parser.isSet(from)))
         return UsageError("--soundfont and --from only go with --render.");
-    if (parser.isSet(render)) {
-        RenderOptions options{parser.value(render), path, parser.value(soundFont), 0, answerYes};
-        if (parser.isSet(from)) {
-            bool ok = false;
-            options.FromTick = parser.value(from).toInt(&ok);
-            if (!ok || options.FromTick < 0)
-                return UsageError("--from needs a tick from 0 up.");
-        }
-        return RenderToWav(options);
+    std::int32_t fromTick = 0;
+    if (parser.isSet(from)) {
+        bool ok = false;
+        fromTick = parser.value(from).toInt(&ok);
+        if (!ok || fromTick < 0)
+            return UsageError("--from needs a tick from 0 up.");
     }
-
-    if (parser.isSet(check)) {
-        PrintPrompter prompter(stdout, answerYes);
-        return LoadFile(path, prompter) ? 0 : 1;
-    }
-
-    if (parser.isSet(list)) {
-        const NameTablesResult tables = LoadNameTables(QFile::encodeName(ProgramFolder()).toStdString());
-        if (!tables.Tables) {
-            std::fprintf(stderr, "%s\n", tables.Error.c_str());
-            return 1;
-        }
-        PrintPrompter prompter(stderr, answerYes);
-        const auto song = LoadFile(path, prompter);
-        if (!song)
-            return 1;
-        if (onlyTrack > song->TrackCount())
-            return UsageError(QString("the song has no track %1; it has %2.").arg(onlyTrack).arg(song->TrackCount()));
-        return ListSong(*song, *tables.Tables, parser.isSet(flats), onlyTrack);
-    }
-
-    PrintPrompter prompter(stdout, answerYes);
-    auto song = LoadFile(path, prompter);
-    if (!song)
-        return 1;
-    if (const auto reason = TransformUsageError(request, *song))
-        return UsageError(*reason);
-    if (!ApplyTransforms(*song, prompter, request))
-        return 1;
-    const QString outPath = parser.value(write);
-    const SaveResult saved = SaveSong(*song, prompter, [&](const ByteString& image) {
-        return ReplaceFileAtomically(outPath, image);
-    });
-    return saved.Saved ? 0 : 1;
+    const BatchRequest batch{files.front(), parser.isSet(yes)};
+    if (parser.isSet(check))
+        return RunCheck(batch);
+    if (parser.isSet(list))
+        return RunList(batch, parser.isSet(flats), onlyTrack);
+    if (parser.isSet(render))
+        return RenderToWav({parser.value(render), batch.Path, parser.value(soundFont), fromTick, batch.AnswerYes});
+    return RunWrite(batch, request, parser.value(write));
 }

@@ -2,9 +2,8 @@
 
 #include "atomicfile.h"
 #include "audiomodule.h"
-#include "fileio.h"
 #include "printprompter.h"
-#include "reader.h"
+#include "songdocument.h"
 #include "soundfontsearch.h"
 #include "soundmessages.h"
 #include "wavformat.h"
@@ -61,13 +60,8 @@ int Fail(const QString& text)
 int RenderToWav(const RenderOptions& options)
 {
     PrintPrompter prompter(stdout, options.AnswerYes);
-    const auto bytes = ReadWholeFile(options.SongPath);
-    if (!bytes) {
-        ReportReadFailure(prompter);
-        return 1;
-    }
-    auto song = ReadSong(*bytes, prompter);
-    if (!song)
+    SongDocument document;
+    if (!document.Open(options.SongPath, prompter).Opened())
         return 1;
 
     const SoundFontChoice font = FindSoundFont(options.SoundFont);
@@ -84,7 +78,8 @@ int RenderToWav(const RenderOptions& options)
     WavFileSink sink(file);
     if (!sink.Begin())
         return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath, file.ErrorText()));
-    PlaybackSource source{std::make_shared<const Song>(std::move(*song)), 1, options.FromTick};
+    // Format 2 plays the track the window shows first.
+    PlaybackSource source{std::make_shared<const Song>(std::move(document.EditableSong())), 1, options.FromTick};
     const AudioResult rendered = engine->Render(source, QFile::encodeName(font.Path).toStdString(), sink, {});
     if (!rendered) {
         if (rendered.Failure == AudioFailure::OutputFailed && !file.ErrorText().isEmpty())

@@ -264,20 +264,20 @@ private:
                 return fail(smfmsg::FirstEventData(n));
             }
 
-            switch (event.Kind) {
-            case 12:
-            case 13:
+            switch (static_cast<EventKind>(event.Kind)) {
+            case EventKind::Instrument:
+            case EventKind::ChannelAftertouch:
                 if (pos >= size)
                     return fail({});
                 event.Data1 = bytes[pos++];
                 if (event.Data1 >= 128)
                     return fail(smfmsg::ParameterTooLarge(n));
                 break;
-            case 15: {
+            case EventKind::System: {
                 // Numbered within the track until the track joins the song.
                 out.RecordEvents.push_back(static_cast<std::int32_t>(events.size()));
                 DataRecord& record = out.Records.emplace_back();
-                if (event.Channel == 15) {
+                if (event.Channel == SystemEvent::Meta) {
                     if (pos >= size)
                         return fail({});
                     record.MetaType = bytes[pos++];
@@ -294,7 +294,7 @@ private:
                 pos += static_cast<std::size_t>(*length);
                 break;
             }
-            default: // 8, 9, 10, 11, 14
+            default: // the channel kinds with two data bytes
                 if (size - pos < 2)
                     return fail({});
                 event.Data1 = bytes[pos];
@@ -313,7 +313,7 @@ private:
         const TrackEvent& last = track.Events.back();
         if (last.IsMeta()) {
             const DataRecord& record = song.Record(last.DataIndex());
-            if (record.MetaType == 47) {
+            if (record.MetaType == MetaType::EndOfTrack) {
                 if (record.Data.empty() || ConfirmWarning(prompter_, smfmsg::TrackEndInvalid(n)))
                     return std::nullopt;
                 return Stop::Shown;

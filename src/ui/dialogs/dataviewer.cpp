@@ -1,8 +1,8 @@
 // The Data Viewer: hex text in a read-only box, the raw bytes kept beside it.
 #include "dataviewer.h"
 
-#include "eventedit.h"
 #include "editmessages.h"
+#include "viewertext.h"
 
 #include <QFont>
 #include <QLabel>

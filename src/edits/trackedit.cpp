@@ -60,10 +60,13 @@ std::string AddInitialTimeText(const Track& track, int selectedEvent)
 bool IsNewEventChoice(NewEventChoice choice)
 {
     if (!choice.Meta)
-        return choice.Index >= 8 && choice.Index <= 14;
-    switch (choice.Index) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7:
-    case 32: case 33: case 81: case 88: case 89:
+        return IsChannelKind(choice.Index);
+    if (IsTextMeta(choice.Index))
+        return true;
+    switch (static_cast<MetaType>(choice.Index)) {
+    case MetaType::SequenceNumber:
+    case MetaType::ChannelPrefix: case MetaType::Port:
+    case MetaType::SetTempo: case MetaType::TimeSignature: case MetaType::KeySignature:
         return true;
     default:
         return false;
@@ -74,18 +77,18 @@ TrackEvent DefaultChannelEvent(std::uint8_t kind)
 {
     TrackEvent event;
     event.Kind = kind;
-    event.Data2 = kind == 14 ? 64 : 0;
+    event.Data2 = kind == EventKind::PitchBend ? 64 : 0;
     return event;
 }
 
 ByteString DefaultMetaData(std::uint8_t metaType)
 {
-    switch (metaType) {
-    case 0: return {0x00, 0x00};
-    case 32: case 33: return {0x00};
-    case 81: return {0x07, 0xA1, 0x20};
-    case 88: return {0x04, 0x02, 0x18, 0x08};
-    case 89: return {0x00, 0x00};
+    switch (static_cast<MetaType>(metaType)) {
+    case MetaType::SequenceNumber: return {0x00, 0x00};
+    case MetaType::ChannelPrefix: case MetaType::Port: return {0x00};
+    case MetaType::SetTempo: return {0x07, 0xA1, 0x20};
+    case MetaType::TimeSignature: return {0x04, 0x02, 0x18, 0x08};
+    case MetaType::KeySignature: return {0x00, 0x00};
     default: return {};
     }
 }
@@ -115,10 +118,7 @@ AddResult AddEvent(Song& song, int track, std::int32_t time, Placement placement
         DataRecord& record = song.Record(*index);
         record.MetaType = choice.Index;
         record.Data = DefaultMetaData(choice.Index);
-        event = TrackEvent{};
-        event.Kind = 15;
-        event.Channel = 15;
-        event.SetDataIndex(*index);
+        event = MetaEvent(time, *index);
     }
     event.Time = time;
 

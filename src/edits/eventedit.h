@@ -1,6 +1,6 @@
 // The edit dispatcher's logic: which editor an event gets, the length check and
 // normalisation of meta data before a dialog opens, the channel event's values,
-// the data viewer's texts, and what the window does once an edit is over.
+// and what the window does once an edit is over.
 #pragma once
 
 #include "listrefresh.h"
@@ -31,9 +31,6 @@ EditorKind EditorFor(const Song& song, const TrackEvent& event);
 
 // The data bytes of a kind-15 event; empty for other events and for a missing record.
 const ByteString& EventData(const Song& song, const TrackEvent& event);
-
-// "Meta Event", "SysEx Event" or "Unrecognized Event": the viewer's name of a kind-15 event.
-std::string_view ViewerEventName(const TrackEvent& event);
 
 // The data length meta types 0, 32, 33, 81, 88 and 89 require; nothing for the others.
 std::optional<std::size_t> RequiredDataLength(std::uint8_t metaType);
@@ -88,16 +85,3 @@ std::array<std::string, 16> ChannelListItems();
 std::array<std::string, 128> ParameterListItems();
 inline constexpr std::array<std::string_view, 7> TypeListItems = {
     "Note Off", "Note On", "Note Aftertouch", "Controller", "Instrument", "Channel Aftertouch", "Pitch Bend"};
-
-// Data viewer.
-// value 0..255 as two uppercase hexadecimal digits.
-void ByteToHex(std::int32_t value, std::string& text);
-std::string ByteToHex(std::int32_t value);
-// Each byte by ByteToHex, one blank between bytes: 3n - 1 characters.
-std::string HexForm(const ByteString& data);
-// The viewer's text: the hex form, or the no-data sentence for empty data.
-std::string ViewerText(std::string_view eventName, const ByteString& data);
-// The ASCII view's text in Latin-1 bytes: byte 0 becomes a blank, every other byte itself.
-std::string AsciiViewText(const ByteString& data);
-// The right click on the viewer's label: the no-data note, or the question and the text.
-void ShowAsciiView(Prompter& prompter, const ByteString& data);

@@ -2,23 +2,13 @@
 
 #include "editmessages.h"
 #include "numbers.h"
+#include "trackedit.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr std::uint8_t SequenceNumberType = 0;
-constexpr std::uint8_t ChannelPrefixType = 32;
-constexpr std::uint8_t PortType = 33;
-constexpr std::uint8_t EndOfTrackType = 47;
-constexpr std::uint8_t SetTempoType = 81;
-constexpr std::uint8_t SmpteOffsetType = 84;
-constexpr std::uint8_t TimeSignatureType = 88;
-constexpr std::uint8_t KeySignatureType = 89;
-
 const ByteString NoData;
-
-bool IsChannelKind(std::uint8_t kind) { return kind >= 8 && kind <= 14; }
 
 ByteString Resized(const ByteString& data, std::size_t length)
 {
@@ -29,7 +19,7 @@ ByteString Resized(const ByteString& data, std::size_t length)
 
 const ByteString& EventData(const Song& song, const TrackEvent& event)
 {
-    if (event.Kind != 15)
+    if (event.Kind != EventKind::System)
         return NoData;
     const DataRecord* record = song.RecordOf(event);
     return record ? record->Data : NoData;
@@ -44,38 +34,27 @@ EditorKind EditorFor(const Song& song, const TrackEvent& event)
     const DataRecord* record = song.RecordOf(event);
     if (!record)
         return EditorKind::DataViewer;
-    switch (record->MetaType) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7: return EditorKind::TextEvent;
-    case SequenceNumberType: return EditorKind::SequenceNumber;
-    case SetTempoType: return EditorKind::SetTempo;
-    case ChannelPrefixType: case PortType: return EditorKind::ChannelPrefixPort;
-    case TimeSignatureType: return EditorKind::TimeSignature;
-    case KeySignatureType: return EditorKind::KeySignature;
-    case EndOfTrackType: return EditorKind::EndOfTrack;
-    case SmpteOffsetType: return EditorKind::SmpteOffset;
+    if (IsTextMeta(record->MetaType))
+        return EditorKind::TextEvent;
+    switch (static_cast<MetaType>(record->MetaType)) {
+    case MetaType::SequenceNumber: return EditorKind::SequenceNumber;
+    case MetaType::SetTempo: return EditorKind::SetTempo;
+    case MetaType::ChannelPrefix: case MetaType::Port: return EditorKind::ChannelPrefixPort;
+    case MetaType::TimeSignature: return EditorKind::TimeSignature;
+    case MetaType::KeySignature: return EditorKind::KeySignature;
+    case MetaType::EndOfTrack: return EditorKind::EndOfTrack;
+    case MetaType::SmpteOffset: return EditorKind::SmpteOffset;
     default: return EditorKind::DataViewer;
     }
 }
 
-std::string_view ViewerEventName(const TrackEvent& event)
-{
-    if (event.Channel == 15)
-        return editmsg::MetaEventName;
-    if (event.Channel == 0 || event.Channel == 7)
-        return editmsg::SysExEventName;
-    return editmsg::UnrecognizedEventName;
-}
-
 std::optional<std::size_t> RequiredDataLength(std::uint8_t metaType)
 {
-    switch (metaType) {
-    case SequenceNumberType: return 2;
-    case SetTempoType: return 3;
-    case ChannelPrefixType: case PortType: return 1;
-    case TimeSignatureType: return 4;
-    case KeySignatureType: return 2;
-    default: return std::nullopt;
-    }
+    // End Of Track is not normalised: its editor offers to clear it instead.
+    const MetaTypeInfo* info = FindMetaType(metaType);
+    if (!info || metaType == MetaType::EndOfTrack)
+        return std::nullopt;
+    return info->RequiredLength;
 }
 
 ByteString NormalisedData(std::uint8_t metaType, const ByteString& data)
@@ -83,8 +62,8 @@ ByteString NormalisedData(std::uint8_t metaType, const ByteString& data)
     const auto required = RequiredDataLength(metaType);
     if (!required || data.size() == *required)
         return data;
-    switch (metaType) {
-    case SequenceNumberType:
+    switch (static_cast<MetaType>(metaType)) {
+    case MetaType::SequenceNumber:
         // A short sequence number keeps its value: zeros go in front.
         if (data.size() < 2) {
             ByteString out(2 - data.size(), 0);
@@ -92,7 +71,7 @@ ByteString NormalisedData(std::uint8_t metaType, const ByteString& data)
             return out;
         }
         return Resized(data, 2);
-    case KeySignatureType:
+    case MetaType::KeySignature:
         // A lone byte stays the accidentals byte; the mode becomes major.
         if (data.size() < 2) {
             ByteString out = data;
@@ -100,13 +79,13 @@ ByteString NormalisedData(std::uint8_t metaType, const ByteString& data)
             return out;
         }
         return Resized(data, 2);
-    case ChannelPrefixType:
-    case PortType:
+    case MetaType::ChannelPrefix:
+    case MetaType::Port:
         return data.empty() ? ByteString{0} : Resized(data, 1);
-    case SetTempoType:
-        return {0x07, 0xA1, 0x20};
-    case TimeSignatureType:
-        return {0x04, 0x02, 0x18, 0x08};
+    case MetaType::SetTempo:
+    case MetaType::TimeSignature:
+        // Nothing of a wrong-length tempo or time signature is worth keeping: a new event's values.
+        return DefaultMetaData(metaType);
     default:
         return data;
     }
@@ -120,7 +99,7 @@ EditStart BeginEdit(Song& song, int track, int eventIndex, bool newEvent, Prompt
     const TrackEvent& event = song.Event(track, eventIndex);
     start.Editor = EditorFor(song, event);
     start.CancelEnabled = !newEvent;
-    DataRecord* record = event.Kind == 15 ? song.RecordOf(event) : nullptr;
+    DataRecord* record = event.Kind == EventKind::System ? song.RecordOf(event) : nullptr;
 
     switch (start.Editor) {
     case EditorKind::ChannelEvent:
@@ -188,12 +167,12 @@ void ShowNotImplemented(Prompter& prompter, std::string_view what)
 
 ChannelEventValues ChannelEventDialogValues(const TrackEvent& event)
 {
-    return {event.Channel, event.Data1, event.Data2, event.Kind - 8};
+    return {event.Channel, event.Data1, event.Data2, event.Kind - NumberOf(EventKind::NoteOff)};
 }
 
 bool SecondParameterShown(int typePosition)
 {
-    return typePosition != 4 && typePosition != 5;
+    return !HasOneDataByte(static_cast<std::uint8_t>(typePosition + NumberOf(EventKind::NoteOff)));
 }
 
 namespace {
@@ -213,8 +192,10 @@ bool StoreChannelEventValues(TrackEvent& event, const ChannelEventValues& values
     bool changed = StoreField(event.Channel, values.Channel, 15);
     changed |= StoreField(event.Data1, values.Data1, 127);
     changed |= StoreField(event.Data2, values.Data2, 127);
-    if (values.TypePosition >= 0 && values.TypePosition <= 6)
-        changed |= StoreField(event.Kind, values.TypePosition + 8, 14);
+    const int firstKind = NumberOf(EventKind::NoteOff);
+    const int lastKind = NumberOf(EventKind::PitchBend);
+    if (values.TypePosition >= 0 && values.TypePosition <= lastKind - firstKind)
+        changed |= StoreField(event.Kind, values.TypePosition + firstKind, lastKind);
     return changed;
 }
 
@@ -232,60 +213,4 @@ std::array<std::string, 128> ParameterListItems()
     for (std::size_t v = 0; v < items.size(); ++v)
         items[v] = NumberToText(static_cast<std::int64_t>(v));
     return items;
-}
-
-void ByteToHex(std::int32_t value, std::string& text)
-{
-    static constexpr char digits[] = "0123456789ABCDEF";
-    const auto byte = static_cast<std::uint8_t>(value);
-    text.assign({digits[byte >> 4], digits[byte & 15]});
-}
-
-std::string ByteToHex(std::int32_t value)
-{
-    std::string text;
-    ByteToHex(value, text);
-    return text;
-}
-
-std::string HexForm(const ByteString& data)
-{
-    std::string text;
-    if (data.empty())
-        return text;
-    text.reserve(data.size() * 3 - 1);
-    std::string pair;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        if (i > 0)
-            text += ' ';
-        ByteToHex(data[i], pair);
-        text += pair;
-    }
-    return text;
-}
-
-std::string ViewerText(std::string_view eventName, const ByteString& data)
-{
-    return data.empty() ? editmsg::ViewerNoData(eventName) : HexForm(data);
-}
-
-std::string AsciiViewText(const ByteString& data)
-{
-    std::string text(data.size(), ' ');
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        if (data[i] != 0)
-            text[i] = static_cast<char>(data[i]);
-    }
-    return text;
-}
-
-void ShowAsciiView(Prompter& prompter, const ByteString& data)
-{
-    if (data.empty()) {
-        prompter.Show(editmsg::AsciiNoData, PromptIcon::Information, PromptButtons::Ok);
-        return;
-    }
-    if (prompter.Show(editmsg::AsciiQuestion, PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
-        return;
-    prompter.Show(AsciiViewText(data), PromptIcon::None, PromptButtons::Ok);
 }

@@ -1,6 +1,7 @@
 #include "editdispatch.h"
 
 #include "editmessages.h"
+#include "viewertext.h"
 
 namespace {
 

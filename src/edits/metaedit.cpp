@@ -1,6 +1,7 @@
 #include "metaedit.h"
 
 #include "editmessages.h"
+#include "eventtypes.h"
 #include "numbers.h"
 
 #include <cmath>
@@ -137,7 +138,7 @@ std::string_view ChannelPrefixPortCaption(std::uint8_t metaType)
 
 bool ShowsChannelList(std::uint8_t metaType)
 {
-    return metaType == 32;
+    return metaType == MetaType::ChannelPrefix;
 }
 
 std::vector<std::string> ChannelPrefixItems()

@@ -1,8 +1,7 @@
 #include "editmessages.h"
 
+#include "eventtypes.h"
 #include "numbers.h"
-
-#include <array>
 
 namespace editmsg {
 
@@ -15,11 +14,9 @@ std::string NotImplemented(std::string_view what)
 
 std::string_view TextEventName(std::uint8_t metaType)
 {
-    static constexpr std::array<std::string_view, 7> names = {
-        "Text", "Copyright", "Track Name", "Instrument Name", "Lyrics", "Marker", "Cue Point"};
-    if (metaType < 1 || metaType > 7)
+    if (!IsTextMeta(metaType))
         return {};
-    return names[metaType - 1u];
+    return FindMetaType(metaType)->Name;
 }
 
 std::string TextEventCaption(std::uint8_t metaType)
