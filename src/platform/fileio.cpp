@@ -47,6 +47,11 @@ public:
     explicit Descriptor(int fd) : fd_(fd) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     ~Descriptor()
     {
         if (fd_ >= 0)
@@ -165,7 +170,12 @@ bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString
     const auto [folderPath, name] = SplitPath(target);
     if (name.isEmpty())
         return fail(Failure("Cannot write", target, EISDIR));
-    const Descriptor folder(::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    // Read access lets the folder be flushed after the rename; a folder that may
+    // be written but not read is still saved to, without that flush.
+    Descriptor folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const bool flushFolder = folder.Get() >= 0;
+    if (!flushFolder && errno == EACCES)
+        folder = Descriptor(::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0)
         return fail(Failure("Cannot open the folder", folderPath, errno));
 
@@ -199,6 +209,11 @@ bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString
         return discard("Cannot close", errno);
     if (::renameat(folder.Get(), temporary.constData(), folder.Get(), name.constData()) != 0)
         return discard("Cannot replace", errno);
+    // Until the folder is on the disk, a power loss may undo the rename. A file
+    // system that cannot flush a folder says EINVAL; any other failure is
+    // reported, though the new contents are in place.
+    if (flushFolder && ::fsync(folder.Get()) != 0 && errno != EINVAL)
+        return fail(Failure("Cannot flush the folder of", target, errno));
     return true;
 }
 

@@ -19,7 +19,7 @@ QStringList AudioModuleCandidates()
 {
     const QString folder = ProgramFolder();
     return {QDir(folder).filePath(QLatin1String(ModuleFile)),
-            QDir::cleanPath(folder + QStringLiteral("/../" BRONTAVEL_LIBDIR "/brontavel/") + QLatin1String(ModuleFile))};
+            QDir::cleanPath(folder + QStringLiteral("/../" BRONTAVEL_MODULE_DIR "/") + QLatin1String(ModuleFile))};
 }
 
 AudioEngine* OpenAudioEngine(QString* error)

@@ -128,14 +128,14 @@ private slots:
         Click(chooseTop ? f.Top() : f.Bottom());
         QTest::mouseClick(f.Ok(), Qt::LeftButton);
         QVERIFY(!f.Dialog.isVisible());
-        QCOMPARE(f.Dialog.Result(), QString("1"));
+        QVERIFY(f.Dialog.Accepted());
         QCOMPARE(f.Dialog.Time(), 100);
         QCOMPARE(f.Dialog.TimePlacement(), placement);
         // The next use offers the same place and the event's time again.
         f.Open(0, 1000, 960);
         QCOMPARE(f.Top()->isChecked(), chooseTop);
         QCOMPARE(f.Text()->text(), QString("960"));
-        QCOMPARE(f.Dialog.Result(), QString());
+        QVERIFY(!f.Dialog.Accepted());
     }
 
     void cancelGivesNothing()
@@ -145,7 +145,7 @@ private slots:
         Type(f.Text(), "100");
         QTest::mouseClick(f.Cancel(), Qt::LeftButton);
         QVERIFY(!f.Dialog.isVisible());
-        QCOMPARE(f.Dialog.Result(), QString());
+        QVERIFY(!f.Dialog.Accepted());
     }
 
     void newBoundsRevalidateTheSameText()
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(!f.Dialog.close());
         QVERIFY(f.Dialog.isVisible());
         QVERIFY(!(f.Dialog.windowFlags() & Qt::WindowCloseButtonHint));
-        QCOMPARE(f.Dialog.Result(), QString());
+        QVERIFY(!f.Dialog.Accepted());
     }
 };
 

@@ -206,8 +206,6 @@ private slots:
         Type(f.Text(), " 480 ");
         QTest::mouseClick(f.Button(name), Qt::LeftButton);
         QVERIFY(!f.Dialog.isVisible());
-        QCOMPARE(f.Dialog.EventResult(), result);
-        QCOMPARE(f.Dialog.ChosenIndex(), index);
         QVERIFY(f.Dialog.Choice().has_value());
         QCOMPARE(f.Dialog.Choice()->Meta, result == "3");
         QCOMPARE(int(f.Dialog.Choice()->Index), index);
@@ -222,12 +220,10 @@ private slots:
         f.Open(5000, "0");
         QTest::mouseClick(f.Button("Command3_81"), Qt::LeftButton);
         f.Open(5000, "0");
-        QCOMPARE(f.Dialog.EventResult(), QString());
+        QVERIFY(!f.Dialog.Choice().has_value());
         Type(f.Text(), "100");
         QTest::mouseClick(f.Cancel(), Qt::LeftButton);
         QVERIFY(!f.Dialog.isVisible());
-        QCOMPARE(f.Dialog.EventResult(), QString());
-        QCOMPARE(f.Dialog.ChosenIndex(), -1);
         QVERIFY(!f.Dialog.Choice().has_value());
     }
 
@@ -238,7 +234,7 @@ private slots:
         Type(f.Text(), "1001");
         QTest::mouseClick(f.Button("Command2_9"), Qt::LeftButton);
         QVERIFY(f.Dialog.isVisible());
-        QCOMPARE(f.Dialog.EventResult(), QString());
+        QVERIFY(!f.Dialog.Choice().has_value());
     }
 
     void placementLastsForTheRun_data()
@@ -285,7 +281,7 @@ private slots:
         QVERIFY(!f.Dialog.close());
         QVERIFY(f.Dialog.isVisible());
         QVERIFY(!(f.Dialog.windowFlags() & Qt::WindowCloseButtonHint));
-        QCOMPARE(f.Dialog.EventResult(), QString());
+        QVERIFY(!f.Dialog.Choice().has_value());
     }
 };
 

@@ -68,7 +68,6 @@ private slots:
         dialog.show();
         QTest::mouseClick(Button(dialog, button), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(dialog.ChosenButton(), button);
         QCOMPARE(dialog.Direction(), direction);
         if (question.isEmpty()) {
             QVERIFY(prompts.Calls.empty());
@@ -89,10 +88,9 @@ private slots:
         dialog.show();
         QTest::mouseClick(Button(dialog, 0), Qt::LeftButton);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.ChosenButton(), 2);
+        QCOMPARE(dialog.Direction(), std::optional<NoteOffDirection>());
         QTest::mouseClick(Button(dialog, 2), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(dialog.ChosenButton(), 2);
         QCOMPARE(dialog.Direction(), std::optional<NoteOffDirection>());
         QCOMPARE(prompts.Calls.size(), std::size_t(1));
     }
@@ -117,9 +115,9 @@ private slots:
         NoteOffConverterDialog dialog(prompts);
         dialog.show();
         QTest::mouseClick(Button(dialog, 1), Qt::LeftButton);
-        QCOMPARE(dialog.ChosenButton(), 1);
+        QCOMPARE(dialog.Direction(), std::optional(NoteOffDirection::ToNoteOff));
         dialog.Prepare();
-        QCOMPARE(dialog.ChosenButton(), 2);
+        QCOMPARE(dialog.Direction(), std::optional<NoteOffDirection>());
     }
 };
 

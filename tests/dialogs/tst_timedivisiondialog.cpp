@@ -107,9 +107,10 @@ private slots:
         QVERIFY(!f.Rescale()->isChecked());
         QVERIFY(!f.AutoMinimise()->isEnabled());
         QVERIFY(f.Ok()->isEnabled());
-        QCOMPARE(int(f.Dialog.State().RescaleLocked), rescaleLocked);
-        QCOMPARE(int(f.Dialog.State().Loading), 0);
-        QCOMPARE(f.Dialog.State().DivisionValue, division);
+        QCOMPARE(f.Dialog.ChosenDivision(), division);
+        // A song opened in SMPTE time or at 0 ticks keeps "&Rescale Events" locked in standard mode too.
+        Click(f.Standard());
+        QCOMPARE(f.Rescale()->isEnabled(), rescaleLocked == 0);
     }
 
     // Each row types its texts one key at a time and lists the state of "O&k" after every key.
@@ -190,7 +191,6 @@ private slots:
         QTest::mouseClick(f.Ok(), Qt::LeftButton);
         QVERIFY(!f.Dialog.isVisible());
         QCOMPARE(f.Dialog.ChosenDivision(), result);
-        QCOMPARE(f.Dialog.State().DivisionValue, result);
         QVERIFY(!f.Dialog.RescaleRequested());
         QVERIFY(f.Prompts.Calls.empty());
     }

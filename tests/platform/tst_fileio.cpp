@@ -2,6 +2,8 @@
 // be refused untouched.
 #include "fileio.h"
 #include "smfbuilder.h"
+#include "specialfiles.h"
+#include "systemcalls.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -9,12 +11,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-bool IsCharacterDevice(const char* path)
-{
-    struct stat info {};
-    return ::stat(path, &info) == 0 && S_ISCHR(info.st_mode);
-}
 
 QByteArray Contents(const QString& path)
 {
@@ -140,14 +136,53 @@ private slots:
         QCOMPARE(AllFilesIn(scratch.path()), QStringList{"theirs.mid"});
     }
 
+    // The new contents reach the disk before the rename, and the rename itself
+    // after it, so that a power loss leaves the old file or the new one.
+    void flushesTheFileThenTheFolder()
+    {
+        const QTemporaryDir scratch;
+        const QString path = scratch.filePath("song.mid");
+        QVERIFY(ReplaceFileAtomically(path, Hex("01")));
+        systemcalls::Reset();
+        QVERIFY(ReplaceFileAtomically(path, Hex("02")));
+        QCOMPARE(systemcalls::Calls(), (QStringList{"fsync file", "rename", "fsync folder"}));
+    }
+
+    void failingLastSteps_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("the file's flush fails") << "fsync file" << EIO << false << QByteArray("\x01");
+        QTest::newRow("the rename fails") << "rename" << EIO << false << QByteArray("\x01");
+        QTest::newRow("the folder's flush fails") << "fsync folder" << EIO << false << QByteArray("\x02");
+        QTest::newRow("no flush of folders here") << "fsync folder" << EINVAL << true << QByteArray("\x02");
+    }
+    void failingLastSteps()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, error);
+        QFETCH(bool, saved);
+        QFETCH(QByteArray, contents);
+        const QTemporaryDir scratch;
+        const QString path = scratch.filePath("song.mid");
+        QVERIFY(ReplaceFileAtomically(path, Hex("01")));
+        systemcalls::Reset();
+        systemcalls::FailNext(call, error);
+        QString reason;
+        QCOMPARE(ReplaceFileAtomically(path, Hex("02"), &reason), saved);
+        systemcalls::Reset();
+        QCOMPARE(reason.isEmpty(), saved);
+        QCOMPARE(Contents(path), contents);
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList{"song.mid"});
+    }
+
     void refusesWhatIsNoRegularFile_data()
     {
         QTest::addColumn<QString>("path");
         QTest::newRow("empty path") << QString();
         QTest::newRow("a folder") << dir.path();
-        QTest::newRow("/dev/null") << QString("/dev/null");
-        QTest::newRow("/dev/full") << QString("/dev/full");
-        QTest::newRow("/dev/zero") << QString("/dev/zero");
     }
     void refusesWhatIsNoRegularFile()
     {
@@ -155,20 +190,32 @@ private slots:
         QString error;
         QVERIFY(!ReplaceFileAtomically(path, Hex("4D 54 68 64"), &error));
         QVERIFY(!error.isEmpty());
-        if (path.startsWith("/dev/"))
-            QVERIFY(IsCharacterDevice(qPrintable(path)));
-        else if (!path.isEmpty())
+        QVERIFY(!ReadWholeFile(path));
+        if (!path.isEmpty())
             QVERIFY(QFileInfo(path).isDir());
     }
 
-    void refusesAPipe()
+    // Renaming a plain file over a device would break it for the whole machine
+    // (as root even its null device), and reading one would never end.
+    void refusesSpecialFiles_data()
     {
-        const QString fifo = dir.filePath("pipe");
-        QCOMPARE(::mkfifo(qPrintable(fifo), 0600), 0);
-        QVERIFY(!ReplaceFileAtomically(fifo, Hex("00")));
-        QVERIFY(!ReadWholeFile(fifo)); // and does not block waiting for a writer
-        struct stat info {};
-        QVERIFY(::stat(qPrintable(fifo), &info) == 0 && S_ISFIFO(info.st_mode));
+        QTest::addColumn<QString>("kind");
+        for (const QString& kind : SpecialKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void refusesSpecialFiles()
+    {
+        QFETCH(QString, kind);
+        const QTemporaryDir scratch;
+        const SpecialFile special = MakeSpecialFile(scratch.path(), kind);
+        if (special.Path.isEmpty())
+            QSKIP(qPrintable(special.Failure));
+        QString error;
+        QVERIFY(!ReplaceFileAtomically(special.Path, Hex("4D 54 68 64"), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!ReadWholeFile(special.Path)); // a pipe without a writer does not block it
+        QVERIFY(IsSpecialFile(special.Path, kind));
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList{kind});
     }
 
     void readsOnlyRegularFiles()
@@ -179,8 +226,6 @@ private slots:
         QVERIFY(ReadWholeFile(dir.filePath("empty.bin")) == std::nullopt);
         QVERIFY(ReplaceFileAtomically(dir.filePath("empty.bin"), {}));
         QCOMPARE(ReadWholeFile(dir.filePath("empty.bin"))->size(), std::size_t(0));
-        for (const char* device : {"/dev/zero", "/dev/null"})
-            QVERIFY2(!ReadWholeFile(device), device);
         QVERIFY(!ReadWholeFile(dir.path()));
         QVERIFY(!ReadWholeFile(QString()));
     }

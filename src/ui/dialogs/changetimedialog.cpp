@@ -14,9 +14,9 @@ ChangeTimeDialog::ChangeTimeDialog(QWidget* parent)
     setWindowTitle("Change time of Event...");
     SetClientSize(309, 141);
 
-    Time1 = MakeTimeFrame(AddFrame(this, QString(), 4, 4, 301, 77), 301, 139, "To&p", "Bot&tom",
-                          [this](QWidget* w, const QRect& r) { Place(w, r.x(), r.y(), r.width(), r.height()); });
-    connect(Time1.Text1, &QLineEdit::textChanged, this, &ChangeTimeDialog::Text1_Change);
+    QGroupBox* frame = Place(MakeControl<QGroupBox>(this, {}, QString()), 4, 4, 301, 77);
+    timeFrame_ = MakeTimeFrame(frame, 301, 139, "To&p", "Bot&tom", [this](QWidget* w, const QRect& r) { Place(w, r); });
+    connect(timeFrame_.Text1, &QLineEdit::textChanged, this, &ChangeTimeDialog::Text1_Change);
 
     AddButtonPair("Can&cel", QRect(4, 88, 147, 49), QRect(158, 88, 147, 49));
 }
@@ -24,31 +24,31 @@ ChangeTimeDialog::ChangeTimeDialog(QWidget* parent)
 void ChangeTimeDialog::Prepare(TimeBounds bounds, std::int32_t currentTime)
 {
     ClearResult();
-    Bounds = bounds;
-    Time1.Frame1->setTitle(Latin1Text(editmsg::ChangeTimeCaption(bounds.Lower, bounds.Upper)));
-    Time1.Text1->setText(QString::number(currentTime));
+    bounds_ = bounds;
+    timeFrame_.Frame1->setTitle(Latin1Text(editmsg::ChangeTimeCaption(bounds.Lower, bounds.Upper)));
+    timeFrame_.Text1->setText(QString::number(currentTime));
     // The text may be unchanged while the bounds are not.
     Text1_Change();
 }
 
 std::int32_t ChangeTimeDialog::Time() const
 {
-    return Time1.Time();
+    return timeFrame_.Time();
 }
 
 Placement ChangeTimeDialog::TimePlacement() const
 {
-    return Time1.ChosenPlacement();
+    return timeFrame_.ChosenPlacement();
 }
 
 void ChangeTimeDialog::Form_Activate()
 {
-    Time1.Text1->setFocus();
+    timeFrame_.Text1->setFocus();
 }
 
 void ChangeTimeDialog::Text1_Change()
 {
-    OkButton()->setEnabled(Time1.TimeValid(Bounds));
+    OkButton()->setEnabled(timeFrame_.TimeValid(bounds_));
 }
 
 void ChangeTimeDialog::showEvent(QShowEvent* event)

@@ -17,7 +17,7 @@ public:
     explicit ChangeTimeDialog(QWidget* parent = nullptr);
 
     // Before every showing: the bounds (ChangeTimeBounds) and the event's time; the
-    // placement stays as last chosen. Result() is then "1" after "O&k", "" after "Can&cel".
+    // placement stays as last chosen. Accepted() then tells "O&k" from "Can&cel".
     void Prepare(TimeBounds bounds, std::int32_t currentTime);
 
     // The typed time; "O&k" is enabled only while it is valid.
@@ -31,6 +31,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TimeBounds Bounds;
-    TimeFrame Time1;
+    TimeBounds bounds_;
+    TimeFrame timeFrame_;
 };

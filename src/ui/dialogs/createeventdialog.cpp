@@ -2,6 +2,7 @@
 
 #include "dialogcontrols.h"
 #include "editmessages.h"
+#include "eventtypes.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -12,16 +13,31 @@ namespace {
 
 using EventButton = CreateEventDialog::EventButton;
 
+// Each button's index is the kind or the meta type it creates.
 constexpr EventButton NormalButtons[] = {
-    {8, "Note Of&f"},     {9, "No&te On"},  {10, "Note &Aftertouch"}, {11, "&Controller"},
-    {12, "Instr&ument"}, {13, "Channel Aftertouc&h"}, {14, "Pitch Ben&d"},
+    {NumberOf(EventKind::NoteOff), "Note Of&f"},
+    {NumberOf(EventKind::NoteOn), "No&te On"},
+    {NumberOf(EventKind::NoteAftertouch), "Note &Aftertouch"},
+    {NumberOf(EventKind::Controller), "&Controller"},
+    {NumberOf(EventKind::Instrument), "Instr&ument"},
+    {NumberOf(EventKind::ChannelAftertouch), "Channel Aftertouc&h"},
+    {NumberOf(EventKind::PitchBend), "Pitch Ben&d"},
 };
 
 constexpr EventButton MetaButtons[] = {
-    {0, "Se&quence Number"}, {1, "Te&xt"},     {2, "Cop&yright"},       {3, "Track& Name"},
-    {4, "&Instrument Name"}, {5, "Lyric&s"},   {6, "Ma&rker"},          {7, "Cu&e Point"},
-    {32, "Midi Channe&l"},   {33, "Midi &Port"}, {81, "Te&mpo"},        {88, "Time Si&gnature"},
-    {89, "&Key Signature"},
+    {NumberOf(MetaType::SequenceNumber), "Se&quence Number"},
+    {NumberOf(MetaType::Text), "Te&xt"},
+    {NumberOf(MetaType::Copyright), "Cop&yright"},
+    {NumberOf(MetaType::TrackName), "Track& Name"},
+    {NumberOf(MetaType::InstrumentName), "&Instrument Name"},
+    {NumberOf(MetaType::Lyrics), "Lyric&s"},
+    {NumberOf(MetaType::Marker), "Ma&rker"},
+    {NumberOf(MetaType::CuePoint), "Cu&e Point"},
+    {NumberOf(MetaType::ChannelPrefix), "Midi Channe&l"},
+    {NumberOf(MetaType::Port), "Midi &Port"},
+    {NumberOf(MetaType::SetTempo), "Te&mpo"},
+    {NumberOf(MetaType::TimeSignature), "Time Si&gnature"},
+    {NumberOf(MetaType::KeySignature), "&Key Signature"},
 };
 
 } // namespace
@@ -33,20 +49,17 @@ CreateEventDialog::CreateEventDialog(QWidget* parent)
     setWindowTitle("Create new Event...");
     SetClientSize(265, 473);
 
-    Time1 = MakeTimeFrame(AddFrame(this, QString(), 4, 4, 257, 77), 257, 117, "T&op", "&Bottom",
-                          [this](QWidget* w, const QRect& r) { Place(w, r.x(), r.y(), r.width(), r.height()); });
-    connect(Time1.Text1, &QLineEdit::textChanged, this, &CreateEventDialog::Text1_Change);
+    QGroupBox* frame1 = Place(MakeControl<QGroupBox>(this, {}, QString()), 4, 4, 257, 77);
+    timeFrame_ =
+        MakeTimeFrame(frame1, 257, 117, "T&op", "&Bottom", [this](QWidget* w, const QRect& r) { Place(w, r); });
+    connect(timeFrame_.Text1, &QLineEdit::textChanged, this, &CreateEventDialog::Text1_Change);
 
-    QGroupBox* frame2 = AddFrame(this, "Normal Events", 4, 88, 125, 217);
-    frame2->setObjectName("Frame2");
-    AddEventButtons(frame2, "Command2", NormalButtons, Command2, &CreateEventDialog::Command2_Click);
-    QGroupBox* frame3 = AddFrame(this, "Meta Events", 136, 88, 125, 381);
-    frame3->setObjectName("Frame3");
-    AddEventButtons(frame3, "Command3", MetaButtons, Command3, &CreateEventDialog::Command3_Click);
+    QGroupBox* frame2 = Place(MakeControl<QGroupBox>(this, "Frame2", "Normal Events"), 4, 88, 125, 217);
+    AddEventButtons(frame2, "Command2", NormalButtons, command2_, &CreateEventDialog::Command2_Click);
+    QGroupBox* frame3 = Place(MakeControl<QGroupBox>(this, "Frame3", "Meta Events"), 136, 88, 125, 381);
+    AddEventButtons(frame3, "Command3", MetaButtons, command3_, &CreateEventDialog::Command3_Click);
 
-    auto* cancel = MakeControl<QPushButton>(this, ControlName("Command1"), "Ca&ncel");
-    Place(cancel, 4, 312, 125, 157);
-    cancel->setAutoDefault(false);
+    QPushButton* cancel = Place(MakeButton(this, "Command1", "Ca&ncel"), 4, 312, 125, 157);
     connect(cancel, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }
 
@@ -56,10 +69,8 @@ void CreateEventDialog::AddEventButtons(QGroupBox* frame, const char* array, con
 {
     int top = 16;
     for (const EventButton& b : buttons) {
-        auto* button = MakeControl<QPushButton>(frame, ControlName(array, b.Index), b.Caption);
-        Place(button, 8, top, 109, 25);
+        QPushButton* button = Place(MakeButton(frame, ControlName(array, b.Index), b.Caption), 8, top, 109, 25);
         top += 28;
-        button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, handler, i = b.Index] { (this->*handler)(i); });
         made[b.Index] = button;
     }
@@ -67,45 +78,45 @@ void CreateEventDialog::AddEventButtons(QGroupBox* frame, const char* array, con
 
 void CreateEventDialog::Prepare(std::int32_t upperBound, const std::string& initialText)
 {
-    ResultCode.clear();
-    PressedIndex = -1;
+    resultCode_.clear();
+    pressedIndex_ = -1;
     ClearResult();
-    UpperBound = upperBound;
-    Time1.Frame1->setTitle(Latin1Text(editmsg::AddTimeCaption(upperBound)));
+    upperBound_ = upperBound;
+    timeFrame_.Frame1->setTitle(Latin1Text(editmsg::AddTimeCaption(upperBound)));
     // Setting the same text again would not announce a change, and the bound may differ.
-    Time1.Text1->setText(Latin1Text(initialText));
+    timeFrame_.Text1->setText(Latin1Text(initialText));
     Text1_Change();
 }
 
 std::optional<NewEventChoice> CreateEventDialog::Choice() const
 {
-    if (ResultCode.isEmpty())
+    if (resultCode_.isEmpty())
         return std::nullopt;
-    return NewEventChoice{ResultCode == "3", static_cast<std::uint8_t>(PressedIndex)};
+    return NewEventChoice{resultCode_ == "3", static_cast<std::uint8_t>(pressedIndex_)};
 }
 
 std::int32_t CreateEventDialog::Time() const
 {
-    return Time1.Time();
+    return timeFrame_.Time();
 }
 
 Placement CreateEventDialog::TimePlacement() const
 {
-    return Time1.ChosenPlacement();
+    return timeFrame_.ChosenPlacement();
 }
 
 void CreateEventDialog::DoSomething(bool b)
 {
-    for (auto& [index, button] : Command2)
+    for (auto& [index, button] : command2_)
         button->setEnabled(b);
-    for (auto& [index, button] : Command3)
+    for (auto& [index, button] : command3_)
         button->setEnabled(b);
 }
 
 void CreateEventDialog::Command1_Click()
 {
-    ResultCode.clear();
-    PressedIndex = -1;
+    resultCode_.clear();
+    pressedIndex_ = -1;
     Finish(false);
 }
 
@@ -121,19 +132,19 @@ void CreateEventDialog::Command3_Click(int index)
 
 void CreateEventDialog::Choose(const char* result, int index)
 {
-    ResultCode = QString::fromLatin1(result);
-    PressedIndex = index;
+    resultCode_ = QString::fromLatin1(result);
+    pressedIndex_ = index;
     Finish(true);
 }
 
 void CreateEventDialog::Form_Activate()
 {
-    Time1.Text1->setFocus();
+    timeFrame_.Text1->setFocus();
 }
 
 void CreateEventDialog::Text1_Change()
 {
-    DoSomething(Time1.TimeValid(TimeBounds{0, UpperBound}));
+    DoSomething(timeFrame_.TimeValid(TimeBounds{0, upperBound_}));
 }
 
 void CreateEventDialog::showEvent(QShowEvent* event)

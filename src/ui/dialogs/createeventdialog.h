@@ -26,11 +26,8 @@ public:
     // text to start with (AddInitialTimeText); the placement stays as last chosen.
     void Prepare(std::int32_t upperBound, const std::string& initialText);
 
-    // "2" after a channel-event button, "3" after a meta-event button, "" after "Ca&ncel".
-    const QString& EventResult() const { return ResultCode; }
-    // The pressed button's index: the kind 8..14 or the meta type; -1 after "Ca&ncel".
-    int ChosenIndex() const { return PressedIndex; }
-    // The pressed button as the core takes it; nothing after "Ca&ncel".
+    // The pressed button as the core takes it: whether it is a meta-event button and
+    // its index (the kind 8..14 or the meta type); nothing after "Ca&ncel".
     std::optional<NewEventChoice> Choice() const;
     // The typed time; only an event button closes the dialog, and only while it is valid.
     std::int32_t Time() const;
@@ -61,10 +58,10 @@ private:
     void AddEventButtons(QGroupBox* frame, const char* array, const EventButton (&buttons)[Count],
                          std::map<int, QPushButton*>& made, void (CreateEventDialog::*handler)(int));
 
-    QString ResultCode;
-    int PressedIndex = -1;
-    std::int32_t UpperBound = 0;   // the time box's tag
-    TimeFrame Time1;
-    std::map<int, QPushButton*> Command2;
-    std::map<int, QPushButton*> Command3;
+    QString resultCode_;     // "2" after a channel-event button, "3" after a meta-event button, "" after "Ca&ncel"
+    int pressedIndex_ = -1;  // the pressed button's index; -1 after "Ca&ncel"
+    std::int32_t upperBound_ = 0;   // the time box's tag
+    TimeFrame timeFrame_;
+    std::map<int, QPushButton*> command2_;
+    std::map<int, QPushButton*> command3_;
 };

@@ -17,7 +17,7 @@ NoteOffDirection DirectionOf(int index)
 } // namespace
 
 NoteOffConverterDialog::NoteOffConverterDialog(Prompter& prompter, QWidget* parent)
-    : FixedDialog(parent), Prompts(prompter)
+    : FixedDialog(parent), prompter_(prompter)
 {
     setObjectName("Form8");
     setWindowTitle("Note Off Converter");
@@ -25,31 +25,29 @@ NoteOffConverterDialog::NoteOffConverterDialog(Prompter& prompter, QWidget* pare
 
     const char* captions[] = {"Note Off to Note Off&*", "Note Off* t&o Note Off", "&Cancel"};
     for (int i = 0; i < 3; ++i) {
-        Command1[i] = MakeControl<QPushButton>(this, ControlName("Command1", i), captions[i]);
-        Place(Command1[i], 4, 4 + 40 * i, 153, 33);
-        Command1[i]->setAutoDefault(false);
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        command1_[i] = Place(MakeButton(this, ControlName("Command1", i), captions[i]), 4, 4 + 40 * i, 153, 33);
+        connect(command1_[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     }
-    Label1 = MakeControl<QLabel>(this, ControlName("Label1"),
-                                 "Trivia: Note Off* events are actually Note On events with a velocity of 0. "
-                                 "They can reduce the file size because they allow for better data "
-                                 "optimisation, especially in Format 1 Midi files.");
-    Place(Label1, 4, 124, 153, 85);
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label1_ = Place(MakeControl<QLabel>(this, "Label1",
+                                        "Trivia: Note Off* events are actually Note On events with a velocity of 0. "
+                                        "They can reduce the file size because they allow for better data "
+                                        "optimisation, especially in Format 1 Midi files."),
+                    4, 124, 153, 85);
+    label1_->setWordWrap(true);
+    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 std::optional<NoteOffDirection> NoteOffConverterDialog::Direction() const
 {
-    if (ResultIndex == CancelIndex)
+    if (resultIndex_ == CancelIndex)
         return std::nullopt;
-    return DirectionOf(ResultIndex);
+    return DirectionOf(resultIndex_);
 }
 
 void NoteOffConverterDialog::Command1_Click(int index)
 {
-    if (index != CancelIndex && !ConfirmNoteOffConversion(Prompts, DirectionOf(index)))
+    if (index != CancelIndex && !ConfirmNoteOffConversion(prompter_, DirectionOf(index)))
         return;
-    ResultIndex = index;
+    resultIndex_ = index;
     Finish(index != CancelIndex);
 }

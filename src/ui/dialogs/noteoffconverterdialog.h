@@ -18,18 +18,15 @@ public:
     NoteOffConverterDialog(Prompter& prompter, QWidget* parent = nullptr);
 
     // Before every showing: no button pressed yet.
-    void Prepare() { ResultIndex = 2; }
-    // The index of the button that closed the dialog: 0 to Note Off*, 1 to Note Off,
-    // 2 "&Cancel" (also before the first showing).
-    int ChosenButton() const { return ResultIndex; }
-    // The chosen conversion; nothing after "&Cancel".
+    void Prepare() { resultIndex_ = 2; }
+    // The chosen conversion; nothing after "&Cancel" and before the first showing.
     std::optional<NoteOffDirection> Direction() const;
 
     void Command1_Click(int index) override;
 
 private:
-    Prompter& Prompts;
-    int ResultIndex = 2;
-    std::array<QPushButton*, 3> Command1{};
-    QLabel* Label1 = nullptr;
+    Prompter& prompter_;
+    int resultIndex_ = 2;  // the button that closed the dialog: 0 to Note Off*, 1 to Note Off, 2 "&Cancel"
+    std::array<QPushButton*, 3> command1_{};
+    QLabel* label1_ = nullptr;
 };

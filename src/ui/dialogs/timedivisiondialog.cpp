@@ -9,7 +9,7 @@
 #include <QRadioButton>
 
 TimeDivisionDialog::TimeDivisionDialog(Prompter& prompter, QWidget* parent)
-    : FixedDialog(parent), Prompts(prompter)
+    : FixedDialog(parent), prompter_(prompter)
 {
     setObjectName("Form4");
     setWindowTitle("Edit Time Division");
@@ -17,10 +17,10 @@ TimeDivisionDialog::TimeDivisionDialog(Prompter& prompter, QWidget* parent)
 
     const char* modes[] = {"&Standard Mode", "SMPTE Mo&de"};
     for (int i = 0; i < 2; ++i) {
-        Option1[i] = MakeControl<QRadioButton>(this, ControlName("Option1", i), modes[i]);
-        Place(Option1[i], 4, 4 + 112 * i, 145, 105);
-        connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on && !Mirroring)
+        option1_[i] =
+            Place(MakeControl<QRadioButton>(this, ControlName("Option1", i), modes[i]), 4, 4 + 112 * i, 145, 105);
+        connect(option1_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && !mirroring_)
                 Option1_Click(i);
         });
     }
@@ -29,27 +29,23 @@ TimeDivisionDialog::TimeDivisionDialog(Prompter& prompter, QWidget* parent)
                             "Ticks per frame (0 .. 255)"};
     const int labelTops[] = {4, 116, 172};
     for (int i = 0; i < 3; ++i) {
-        Label1[i] = MakeControl<QLabel>(this, ControlName("Label1", i), labels[i]);
-        Place(Label1[i], 156, labelTops[i], 145, 21);
-        Text1[i] = MakeControl<QLineEdit>(this, ControlName("Text1", i), QString());
-        Place(Text1[i], 156, labelTops[i] + 28, 145, 21);
-        Label1[i]->setBuddy(Text1[i]);
-        connect(Text1[i], &QLineEdit::textChanged, this, [this, i] {
-            if (!Mirroring)
+        label1_[i] = Place(MakeControl<QLabel>(this, ControlName("Label1", i), labels[i]), 156, labelTops[i], 145, 21);
+        text1_[i] = Place(MakeControl<QLineEdit>(this, ControlName("Text1", i)), 156, labelTops[i] + 28, 145, 21);
+        label1_[i]->setBuddy(text1_[i]);
+        connect(text1_[i], &QLineEdit::textChanged, this, [this, i] {
+            if (!mirroring_)
                 Text1_Change(i);
         });
     }
 
-    Check1 = MakeControl<QCheckBox>(this, ControlName("Check1"), "&Rescale Events");
-    Place(Check1, 156, 60, 145, 21);
-    Check2 = MakeControl<QCheckBox>(this, ControlName("Check2"), "&Auto Minimise");
-    Place(Check2, 156, 88, 145, 21);
-    connect(Check1, &QCheckBox::toggled, this, [this] {
-        if (!Mirroring)
+    check1_ = Place(MakeControl<QCheckBox>(this, "Check1", "&Rescale Events"), 156, 60, 145, 21);
+    check2_ = Place(MakeControl<QCheckBox>(this, "Check2", "&Auto Minimise"), 156, 88, 145, 21);
+    connect(check1_, &QCheckBox::toggled, this, [this] {
+        if (!mirroring_)
             Check1_Click();
     });
-    connect(Check2, &QCheckBox::toggled, this, [this] {
-        if (!Mirroring)
+    connect(check2_, &QCheckBox::toggled, this, [this] {
+        if (!mirroring_)
             Check2_Click();
     });
 
@@ -59,80 +55,80 @@ TimeDivisionDialog::TimeDivisionDialog(Prompter& prompter, QWidget* parent)
 
 void TimeDivisionDialog::Prepare(std::int32_t currentDivision)
 {
-    CurrentDivision = currentDivision;
+    currentDivision_ = currentDivision;
     Form_Activate();
 }
 
 void TimeDivisionDialog::ClearChecks()
 {
-    Rules.SongClosed();
+    rules_.SongClosed();
     Mirror();
 }
 
 void TimeDivisionDialog::Form_Activate()
 {
-    Rules.Activate(CurrentDivision);
+    rules_.Activate(currentDivision_);
     Mirror();
 }
 
 void TimeDivisionDialog::Option1_Click(int index)
 {
-    Rules.ChooseMode(index == 0 ? DivisionMode::Standard : DivisionMode::Smpte);
+    rules_.ChooseMode(index == 0 ? DivisionMode::Standard : DivisionMode::Smpte);
     Mirror();
 }
 
 void TimeDivisionDialog::Check1_Click()
 {
-    Rules.SetRescale(Check1->isChecked());
+    rules_.SetRescale(check1_->isChecked());
     Mirror();
 }
 
 void TimeDivisionDialog::Check2_Click()
 {
-    Rules.SetMinimise(Check2->isChecked());
+    rules_.SetMinimise(check2_->isChecked());
     Mirror();
 }
 
 void TimeDivisionDialog::Text1_Change(int index)
 {
-    Rules.SetText(index, Text1[index]->text().toStdString());
+    rules_.SetText(index, text1_[index]->text().toStdString());
     Mirror();
 }
 
 void TimeDivisionDialog::ValidateDivisionInput()
 {
-    Rules.ValidateDivisionInput();
+    rules_.ValidateDivisionInput();
     Mirror();
 }
 
 void TimeDivisionDialog::Command1_Click(int index)
 {
     if (index == 0) {
-        if (!Rules.Accept(Prompts)) {
+        if (!rules_.Accept(prompter_)) {
             Mirror();
             return;
         }
     } else {
-        Rules.Cancel();
+        rules_.Cancel();
     }
     Finish(index == 0);
 }
 
 void TimeDivisionDialog::Mirror()
 {
-    Mirroring = true;
-    Option1[Rules.Mode == DivisionMode::Standard ? 0 : 1]->setChecked(true);
+    mirroring_ = true;
+    option1_[rules_.Mode == DivisionMode::Standard ? 0 : 1]->setChecked(true);
     for (int i = 0; i < 3; ++i) {
-        const QString text = QString::fromStdString(Rules.Text[i]);
+        const QString text = QString::fromStdString(rules_.Text[i]);
         // Only a changed text is set, so typing keeps its cursor.
-        if (Text1[i]->text() != text)
-            Text1[i]->setText(text);
-        Text1[i]->setEnabled(Rules.TextEnabled[i]);
+        if (text1_[i]->text() != text)
+            text1_[i]->setText(text);
+        text1_[i]->setEnabled(rules_.TextEnabled[i]);
     }
-    Check1->setChecked(Rules.RescaleChecked);
-    Check1->setEnabled(Rules.RescaleEnabled);
-    Check2->setChecked(Rules.MinimiseChecked);
-    Check2->setEnabled(Rules.MinimiseEnabled);
-    OkButton()->setEnabled(Rules.OkEnabled);
-    Mirroring = false;
+    check1_->setChecked(rules_.RescaleChecked);
+    check1_->setEnabled(rules_.RescaleEnabled);
+    check2_->setChecked(rules_.MinimiseChecked);
+    check2_->setEnabled(rules_.MinimiseEnabled);
+    OkButton()->setEnabled(rules_.OkEnabled);
+    mirroring_ = false;
 }

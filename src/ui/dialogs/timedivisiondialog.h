@@ -26,13 +26,11 @@ public:
     void Prepare(std::int32_t currentDivision);
     // After the showing: the new division word, AutoDetectDivision (-1) for Auto
     // Detect, or the current division after "&Cancel".
-    std::int32_t ChosenDivision() const { return Rules.DivisionValue; }
+    std::int32_t ChosenDivision() const { return rules_.DivisionValue; }
     // The times are rescaled only when this holds as well.
-    bool RescaleRequested() const { return Rules.RescaleRequested(); }
+    bool RescaleRequested() const { return rules_.RescaleRequested(); }
     // Closing the song unchecks "&Rescale Events" and "&Auto Minimise".
     void ClearChecks();
-    // The flags DivisionValue, Loading and RescaleLocked and every control's state.
-    const DivisionDialogState& State() const { return Rules; }
 
     // The handlers, public so that the wiring and the tests can name them.
     void Form_Activate();
@@ -44,17 +42,17 @@ public:
     void Command1_Click(int index) override;
 
 private:
-    // Shows Rules in the widgets; their change signals are ignored meanwhile.
+    // Shows the dialog state in the widgets; their change signals are ignored meanwhile.
     void Mirror();
 
-    Prompter& Prompts;
-    DivisionDialogState Rules;
-    std::int32_t CurrentDivision = 0;   // what the window hands over before a showing
-    bool Mirroring = false;
+    Prompter& prompter_;
+    DivisionDialogState rules_;
+    std::int32_t currentDivision_ = 0;   // what the window hands over before a showing
+    bool mirroring_ = false;
 
-    std::array<QRadioButton*, 2> Option1{};
-    std::array<QLabel*, 3> Label1{};
-    std::array<QLineEdit*, 3> Text1{};
-    QCheckBox* Check1 = nullptr;
-    QCheckBox* Check2 = nullptr;
+    std::array<QRadioButton*, 2> option1_{};
+    std::array<QLabel*, 3> label1_{};
+    std::array<QLineEdit*, 3> text1_{};
+    QCheckBox* check1_ = nullptr;
+    QCheckBox* check2_ = nullptr;
 };
