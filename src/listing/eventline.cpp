@@ -2,6 +2,7 @@
 
 #include "numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -34,9 +35,18 @@ std::string BpmText(std::int32_t tempo)
 
 namespace {
 
-void AppendText(std::string& out, const ByteString& data)
+// Where the text of a line may end in out: limit characters past its start.
+std::size_t EndOf(const std::string& out, std::size_t limit)
 {
-    out.append(reinterpret_cast<const char*>(data.data()), data.size());
+    return limit > std::string::npos - out.size() ? std::string::npos : out.size() + limit;
+}
+
+// The bytes of data that fit before end; the pieces of a line are short
+// except these and the SMPTE Offset's list, so only they need the bound.
+void AppendText(std::string& out, const ByteString& data, std::size_t end)
+{
+    const std::size_t room = end > out.size() ? end - out.size() : 0;
+    out.append(reinterpret_cast<const char*>(data.data()), std::min(room, data.size()));
 }
 
 void AppendInvalidOr(std::string& out, bool valid, std::string_view validPart)
@@ -55,7 +65,7 @@ void AppendPowerOfTwo(std::string& out, std::uint8_t d)
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
-void AppendMeta(std::string& out, const DataRecord& record, const LineStyle& style)
+void AppendMeta(std::string& out, const DataRecord& record, const LineStyle& style, std::size_t end)
 {
     const ByteString& d = record.Data;
     const std::size_t n = d.size();
@@ -70,13 +80,13 @@ void AppendMeta(std::string& out, const DataRecord& record, const LineStyle& sty
             out += ", invalid)";
         }
         return;
-    case 1: out += "1 (Text); Value: "; AppendText(out, d); return;
-    case 2: out += "2 (Copyright); Value: "; AppendText(out, d); return;
-    case 3: out += "3 (Track Name); Value: "; AppendText(out, d); return;
-    case 4: out += "4 (Instrument Name); Value: "; AppendText(out, d); return;
-    case 5: out += "5 (Lyrics); Value: "; AppendText(out, d); return;
-    case 6: out += "6 (Marker); Value: "; AppendText(out, d); return;
-    case 7: out += "7 (Cue Point); Value: "; AppendText(out, d); return;
+    case 1: out += "1 (Text); Value: "; AppendText(out, d, end); return;
+    case 2: out += "2 (Copyright); Value: "; AppendText(out, d, end); return;
+    case 3: out += "3 (Track Name); Value: "; AppendText(out, d, end); return;
+    case 4: out += "4 (Instrument Name); Value: "; AppendText(out, d, end); return;
+    case 5: out += "5 (Lyrics); Value: "; AppendText(out, d, end); return;
+    case 6: out += "6 (Marker); Value: "; AppendText(out, d, end); return;
+    case 7: out += "7 (Cue Point); Value: "; AppendText(out, d, end); return;
     case 32:
         out += "32 (Midi Channel Prefix";
         if (n == 1) {
@@ -125,7 +135,7 @@ void AppendMeta(std::string& out, const DataRecord& record, const LineStyle& sty
         return;
     case 84:
         out += "84 (SMPTE Offset); Values:";
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n && out.size() < end; ++i) {
             out += ' ';
             AppendNumber(out, d[i]);
             if (i + 1 < n)
@@ -208,7 +218,11 @@ std::string KeyText(std::uint8_t sf, std::uint8_t mi, const NameTables& names)
     return "invalid number of accidentals, invalid mode";
 }
 
-void AppendEventDescription(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style)
+namespace {
+
+// The description, at least up to end in out where it is longer.
+void AppendDescription(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style,
+                       std::size_t end)
 {
     if (event.Kind >= 8 && event.Kind <= 14) {
         out += "Channel: ";
@@ -274,7 +288,7 @@ void AppendEventDescription(std::string& out, const Song& song, const TrackEvent
         AppendNumber(out, static_cast<std::int64_t>(data.Data.size()));
         out += " bytes";
     } else if (event.Channel == 15) {
-        AppendMeta(out, data, style);
+        AppendMeta(out, data, style, end);
     } else {
         out += "Unrecognized Event (F";
         out += HexDigits[event.Channel & 15];
@@ -284,11 +298,26 @@ void AppendEventDescription(std::string& out, const Song& song, const TrackEvent
     }
 }
 
-void AppendEventLine(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style)
+} // namespace
+
+void AppendEventDescription(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style,
+                            std::size_t limit)
 {
+    const std::size_t end = EndOf(out, limit);
+    AppendDescription(out, song, event, style, end);
+    if (out.size() > end)
+        out.resize(end);
+}
+
+void AppendEventLine(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style,
+                     std::size_t limit)
+{
+    const std::size_t end = EndOf(out, limit);
     AppendNumber(out, event.Time);
     out += '\t';
-    AppendEventDescription(out, song, event, style);
+    AppendDescription(out, song, event, style, end);
+    if (out.size() > end)
+        out.resize(end);
 }
 
 std::string EventLine(const Song& song, const TrackEvent& event, const LineStyle& style)
