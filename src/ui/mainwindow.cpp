@@ -96,7 +96,11 @@ int MainWindow::CurrentTrack() const
 
 void MainWindow::UpdateCaption()
 {
-    setWindowTitle(Text(WindowCaption(!song_.IsEmpty(), doc_.CurrentPath.toStdString(), doc_.Edited != 0)));
+    // A window title takes "[*]" for the place of its modified mark and shows a
+    // doubled one once; doubling each keeps a path that holds one as it is.
+    QString caption = Text(WindowCaption(!song_.IsEmpty(), doc_.CurrentPath.toStdString(), doc_.Edited != 0));
+    caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(caption);
 }
 
 void MainWindow::MarkEdited()

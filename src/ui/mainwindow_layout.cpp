@@ -55,6 +55,8 @@ QLabel* Label(QWidget* parent, const QString& name, const char* caption)
 {
     auto* label = new QLabel(QString::fromLatin1(caption), parent);
     label->setObjectName(name);
+    // Never markup, whatever a value shown in it holds.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
