@@ -2,6 +2,7 @@
 
 #include "eventline.h"
 #include "headertext.h"
+#include "nametablefiles.h"
 #include "reader.h"
 #include "songcheck.h"
 #include "writer.h"

@@ -1,7 +1,7 @@
 // Read, write and event-line figures for a large song, each beside a bare baseline
 // that does the least the same work needs. Prints the median of several runs.
 #include "eventline.h"
-#include "nametables.h"
+#include "nametablefiles.h"
 #include "numbers.h"
 #include "reader.h"
 #include "songgen.h"

@@ -183,7 +183,7 @@ int main(int argc, char** argv)
     }
 
     rows.push_back({"load the largest song, first track listed", Measure(runs, [&] {
-                        window.LoadSong(0);
+                        window.LoadSong(LoadMode::ReadFile);
                         Paint();
                     }),
                     true});
@@ -202,7 +202,7 @@ int main(int argc, char** argv)
                         Paint();
                     }),
                     true});
-    const bool savedQuietly = prompter.Calls == promptsBefore && window.Document().Edited == 0;
+    const bool savedQuietly = prompter.Calls == promptsBefore && window.Document().State() == EditState::Unchanged;
     const bool savedSame = [&] {
         const auto bytes = ReadWholeFile(largest);
         YesPrompter quiet;

@@ -11,7 +11,7 @@
 #include "eventline.h"
 #include "fileio.h"
 #include "mainwindow.h"
-#include "nametables.h"
+#include "nametablefiles.h"
 #include "numbers.h"
 #include "reader.h"
 #include "songgen.h"

@@ -3,11 +3,10 @@
 #include "eventline.h"
 #include "fileio.h"
 #include "headertext.h"
-#include "nametables.h"
+#include "nametablefiles.h"
 #include "printprompter.h"
-#include "reader.h"
+#include "songdocument.h"
 #include "transformoptions.h"
-#include "writer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -63,16 +62,6 @@ int UsageError(const QString& reason)
     return 2;
 }
 
-std::optional<Song> LoadFile(const QString& path, Prompter& prompter)
-{
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        ReportReadFailure(prompter);
-        return std::nullopt;
-    }
-    return ReadSong(*bytes, prompter);
-}
-
 int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrack)
 {
     // Lines gather in one buffer that goes out in large writes: a call per line
@@ -106,6 +95,50 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
     put();
     std::fflush(out);
     return std::ferror(out) ? 1 : 0;
+}
+
+// What the three commands share once the arguments have been read.
+struct BatchRequest {
+    QString Path;
+    bool AnswerYes = false;
+};
+
+int RunCheck(const BatchRequest& request)
+{
+    PrintPrompter prompter(stdout, request.AnswerYes);
+    SongDocument document;
+    return document.Open(request.Path, prompter).Opened() ? 0 : 1;
+}
+
+int RunList(const BatchRequest& request, bool flats, int onlyTrack)
+{
+    const NameTablesResult tables = LoadNameTables(QFile::encodeName(ProgramFolder()).toStdString());
+    if (!tables.Tables) {
+        std::fprintf(stderr, "%s\n", tables.Error.c_str());
+        return 1;
+    }
+    PrintPrompter prompter(stderr, request.AnswerYes);
+    SongDocument document;
+    if (!document.Open(request.Path, prompter).Opened())
+        return 1;
+    const Song& song = document.CurrentSong();
+    if (onlyTrack > song.TrackCount())
+        return UsageError(QString("the song has no track %1; it has %2.").arg(onlyTrack).arg(song.TrackCount()));
+    return ListSong(song, *tables.Tables, flats, onlyTrack);
+}
+
+int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const QString& outPath)
+{
+    PrintPrompter prompter(stdout, request.AnswerYes);
+    SongDocument document;
+    if (!document.Open(request.Path, prompter).Opened())
+        return 1;
+    Song& song = document.EditableSong();
+    if (const auto reason = TransformUsageError(transforms, song))
+        return UsageError(*reason);
+    if (!ApplyTransforms(song, prompter, transforms))
+        return 1;
+    return document.SaveAs(outPath, prompter).Saved() ? 0 : 1;
 }
 
 } // namespace
@@ -171,40 +204,10 @@ int RunBatchCommand(int argc, char** argv)
         if (!ok || onlyTrack < 1)
             return UsageError("--track needs a track number from 1 up.");
     }
-    const bool answerYes = parser.isSet(yes);
-    const QString path = files.front();
-
-    if (parser.isSet(check)) {
-        PrintPrompter prompter(stdout, answerYes);
-        return LoadFile(path, prompter) ? 0 : 1;
-    }
-
-    if (parser.isSet(list)) {
-        const NameTablesResult tables = LoadNameTables(QFile::encodeName(ProgramFolder()).toStdString());
-        if (!tables.Tables) {
-            std::fprintf(stderr, "%s\n", tables.Error.c_str());
-            return 1;
-        }
-        PrintPrompter prompter(stderr, answerYes);
-        const auto song = LoadFile(path, prompter);
-        if (!song)
-            return 1;
-        if (onlyTrack > song->TrackCount())
-            return UsageError(QString("the song has no track %1; it has %2.").arg(onlyTrack).arg(song->TrackCount()));
-        return ListSong(*song, *tables.Tables, parser.isSet(flats), onlyTrack);
-    }
-
-    PrintPrompter prompter(stdout, answerYes);
-    auto song = LoadFile(path, prompter);
-    if (!song)
-        return 1;
-    if (const auto reason = TransformUsageError(request, *song))
-        return UsageError(*reason);
-    if (!ApplyTransforms(*song, prompter, request))
-        return 1;
-    const QString outPath = parser.value(write);
-    const SaveResult saved = SaveSong(*song, prompter, [&](const ByteString& image) {
-        return ReplaceFileAtomically(outPath, image);
-    });
-    return saved.Saved ? 0 : 1;
+    const BatchRequest batch{files.front(), parser.isSet(yes)};
+    if (parser.isSet(check))
+        return RunCheck(batch);
+    if (parser.isSet(list))
+        return RunList(batch, parser.isSet(flats), onlyTrack);
+    return RunWrite(batch, request, parser.value(write));
 }

@@ -18,8 +18,6 @@ struct TransformRequest {
     std::optional<int> Format;
     std::optional<std::int32_t> Division; // a division word, or AutoDetectDivision for --minimise
     bool Rescale = false;                  // --rescale, or implied by --minimise
-
-    bool Any() const { return NoteOffs || Format || Division; }
 };
 
 class TransformOptions {

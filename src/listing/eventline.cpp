@@ -8,20 +8,18 @@
 
 int GoverningFilter(const TrackEvent& event)
 {
-    switch (event.Kind) {
-    case 8: return 1;
-    case 9: return event.Data2 != 0 ? 0 : 2;
-    case 10: return 3;
-    case 11: return 4;
-    case 12: return 5;
-    case 13: return 6;
-    case 14: return 7;
-    case 15:
-        if (event.Channel == 15)
+    switch (static_cast<EventKind>(event.Kind)) {
+    case EventKind::NoteOff: return 1;
+    case EventKind::NoteOn: return event.Data2 != 0 ? 0 : 2;
+    case EventKind::NoteAftertouch: return 3;
+    case EventKind::Controller: return 4;
+    case EventKind::Instrument: return 5;
+    case EventKind::ChannelAftertouch: return 6;
+    case EventKind::PitchBend: return 7;
+    case EventKind::System:
+        if (event.IsMeta())
             return 8;
-        if (event.Channel == 0 || event.Channel == 7)
-            return 9;
-        return -1;
+        return event.IsSysEx() ? 9 : -1;
     default: return -1;
     }
 }
@@ -49,11 +47,6 @@ void AppendText(std::string& out, const ByteString& data, std::size_t end)
     out.append(reinterpret_cast<const char*>(data.data()), std::min(room, data.size()));
 }
 
-void AppendInvalidOr(std::string& out, bool valid, std::string_view validPart)
-{
-    out += valid ? validPart : std::string_view(", invalid)");
-}
-
 // 2 to the power d: exact up to 2^30, the general 15-digit figure beyond.
 void AppendPowerOfTwo(std::string& out, std::uint8_t d)
 {
@@ -65,124 +58,104 @@ void AppendPowerOfTwo(std::string& out, std::uint8_t d)
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
-void AppendMeta(std::string& out, const DataRecord& record, const LineStyle& style, std::size_t end)
+void AppendSize(std::string& out, const ByteString& data)
+{
+    out += "; Size: ";
+    AppendNumber(out, static_cast<std::int64_t>(data.size()));
+    out += " bytes";
+}
+
+// The value of a meta event whose data has the length its type requires.
+void AppendMetaValue(std::string& out, const DataRecord& record, const LineStyle& style, std::size_t end)
 {
     const ByteString& d = record.Data;
-    const std::size_t n = d.size();
-    out += "Meta Event: ";
-    switch (record.MetaType) {
-    case 0:
-        out += "0 (Sequence Number";
-        if (n == 2) {
-            out += "); Value: ";
-            AppendNumber(out, d[0] * 256 + d[1]);
+    if (IsTextMeta(record.MetaType)) {
+        out += "; Value: ";
+        AppendText(out, d, end);
+        return;
+    }
+    switch (static_cast<MetaType>(record.MetaType)) {
+    case MetaType::SequenceNumber:
+        out += "; Value: ";
+        AppendNumber(out, d[0] * 256 + d[1]);
+        return;
+    case MetaType::ChannelPrefix:
+        out += "; Value: ";
+        AppendNumber(out, d[0]);
+        if (d[0] < 16) {
+            out += " (Channel ";
+            AppendNumber(out, d[0] + 1);
+            out += ')';
         } else {
-            out += ", invalid)";
+            out += " (invalid)";
         }
         return;
-    case 1: out += "1 (Text); Value: "; AppendText(out, d, end); return;
-    case 2: out += "2 (Copyright); Value: "; AppendText(out, d, end); return;
-    case 3: out += "3 (Track Name); Value: "; AppendText(out, d, end); return;
-    case 4: out += "4 (Instrument Name); Value: "; AppendText(out, d, end); return;
-    case 5: out += "5 (Lyrics); Value: "; AppendText(out, d, end); return;
-    case 6: out += "6 (Marker); Value: "; AppendText(out, d, end); return;
-    case 7: out += "7 (Cue Point); Value: "; AppendText(out, d, end); return;
-    case 32:
-        out += "32 (Midi Channel Prefix";
-        if (n == 1) {
-            out += "); Value: ";
-            AppendNumber(out, d[0]);
-            if (d[0] < 16) {
-                out += " (Channel ";
-                AppendNumber(out, d[0] + 1);
-                out += ')';
-            } else {
-                out += " (invalid)";
-            }
-        } else {
-            out += ", invalid)";
+    case MetaType::Port:
+        out += "; Value: ";
+        AppendNumber(out, d[0]);
+        return;
+    case MetaType::EndOfTrack:
+        return;
+    case MetaType::SetTempo: {
+        const std::int32_t tempo = d[0] * 65536 + d[1] * 256 + d[2];
+        out += "; Value: ";
+        AppendNumber(out, tempo);
+        out += " Microseconds per Beat";
+        // A tempo of 0 has no BPM figure; the line then ends after the unit.
+        if (tempo != 0) {
+            out += " (";
+            out += BpmText(tempo);
+            out += " BPM)";
         }
         return;
-    case 33:
-        out += "33 (Midi Port";
-        if (n == 1) {
-            out += "); Value: ";
-            AppendNumber(out, d[0]);
-        } else {
-            out += ", invalid)";
-        }
-        return;
-    case 47:
-        out += "47 (End of Track";
-        AppendInvalidOr(out, n == 0, ")");
-        return;
-    case 81:
-        out += "81 (Set Tempo";
-        if (n == 3) {
-            const std::int32_t tempo = d[0] * 65536 + d[1] * 256 + d[2];
-            out += "); Value: ";
-            AppendNumber(out, tempo);
-            out += " Microseconds per Beat";
-            // A tempo of 0 has no BPM figure; the line then ends after the unit.
-            if (tempo != 0) {
-                out += " (";
-                out += BpmText(tempo);
-                out += " BPM)";
-            }
-        } else {
-            out += ", invalid)";
-        }
-        return;
-    case 84:
-        out += "84 (SMPTE Offset); Values:";
-        for (std::size_t i = 0; i < n && out.size() < end; ++i) {
+    }
+    case MetaType::SmpteOffset:
+        out += "; Values:";
+        for (std::size_t i = 0; i < d.size() && out.size() < end; ++i) {
             out += ' ';
             AppendNumber(out, d[i]);
-            if (i + 1 < n)
+            if (i + 1 < d.size())
                 out += ',';
         }
         return;
-    case 88:
-        out += "88 (Time Signature";
-        if (n == 4) {
-            out += "); Value: ";
-            AppendNumber(out, d[0]);
-            out += '/';
-            AppendPowerOfTwo(out, d[1]);
-            out += "; Metronome Pulse: ";
-            AppendNumber(out, d[2]);
-            out += "; 32nd Notes per Beat: ";
-            AppendNumber(out, d[3]);
-        } else {
-            out += ", invalid)";
-        }
+    case MetaType::TimeSignature:
+        out += "; Value: ";
+        AppendNumber(out, d[0]);
+        out += '/';
+        AppendPowerOfTwo(out, d[1]);
+        out += "; Metronome Pulse: ";
+        AppendNumber(out, d[2]);
+        out += "; 32nd Notes per Beat: ";
+        AppendNumber(out, d[3]);
         return;
-    case 89:
-        out += "89 (Key Signature";
-        if (n == 2) {
-            out += "); Values: ";
-            AppendNumber(out, d[0]);
-            out += ", ";
-            AppendNumber(out, d[1]);
-            out += " (";
-            out += KeyText(d[0], d[1], *style.Names);
-            out += ')';
-        } else {
-            out += ", invalid)";
-        }
+    case MetaType::KeySignature:
+        out += "; Values: ";
+        AppendNumber(out, d[0]);
+        out += ", ";
+        AppendNumber(out, d[1]);
+        out += " (";
+        out += KeyText(d[0], d[1], *style.Names);
+        out += ')';
         return;
-    case 127:
-        out += "127 (Sequencer Specific); Size: ";
-        AppendNumber(out, static_cast<std::int64_t>(n));
-        out += " bytes";
-        return;
-    default:
-        AppendNumber(out, record.MetaType);
-        out += " (Unknown); Size: ";
-        AppendNumber(out, static_cast<std::int64_t>(n));
-        out += " bytes";
+    default: // Sequencer Specific and the types the format does not name
+        AppendSize(out, d);
         return;
     }
+}
+
+void AppendMeta(std::string& out, const DataRecord& record, const LineStyle& style, std::size_t end)
+{
+    const MetaTypeInfo* info = FindMetaType(record.MetaType);
+    out += "Meta Event: ";
+    AppendNumber(out, record.MetaType);
+    out += " (";
+    out += info ? info->Name : std::string_view("Unknown");
+    if (info && info->RequiredLength && record.Data.size() != *info->RequiredLength) {
+        out += ", invalid)";
+        return;
+    }
+    out += ')';
+    AppendMetaValue(out, record, style, end);
 }
 
 const std::string& NoteName(const LineStyle& style, std::uint8_t note)
@@ -224,17 +197,17 @@ namespace {
 void AppendDescription(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style,
                        std::size_t end)
 {
-    if (event.Kind >= 8 && event.Kind <= 14) {
+    if (IsChannelKind(event.Kind)) {
         out += "Channel: ";
         AppendNumber(out, event.Channel + 1);
-        switch (event.Kind) {
-        case 8:
+        switch (static_cast<EventKind>(event.Kind)) {
+        case EventKind::NoteOff:
             out += "; Note Off: ";
             out += NoteName(style, event.Data1);
             out += "; Velocity: ";
             AppendNumber(out, event.Data2);
             break;
-        case 9:
+        case EventKind::NoteOn:
             if (event.Data2 != 0) {
                 out += "; Note On: ";
                 out += NoteName(style, event.Data1);
@@ -245,13 +218,13 @@ void AppendDescription(std::string& out, const Song& song, const TrackEvent& eve
                 out += NoteName(style, event.Data1);
             }
             break;
-        case 10:
+        case EventKind::NoteAftertouch:
             out += "; Note Aftertouch: ";
             out += NoteName(style, event.Data1);
             out += "; Amount: ";
             AppendNumber(out, event.Data2);
             break;
-        case 11:
+        case EventKind::Controller:
             out += "; Controller: ";
             AppendNumber(out, event.Data1);
             out += " (";
@@ -259,20 +232,22 @@ void AppendDescription(std::string& out, const Song& song, const TrackEvent& eve
             out += "); Value: ";
             AppendNumber(out, event.Data2);
             break;
-        case 12:
+        case EventKind::Instrument:
             out += "; Instrument: ";
             AppendNumber(out, event.Data1);
             out += " (";
             out += style.Names->InstrumentNames[event.Data1 & 127];
             out += ')';
             break;
-        case 13:
+        case EventKind::ChannelAftertouch:
             out += "; Channel Aftertouch; Amount: ";
             AppendNumber(out, event.Data1);
             break;
-        case 14:
+        case EventKind::PitchBend:
             out += "; Pitch Bend: ";
             AppendNumber(out, event.Data2 * 128 + event.Data1 - 8192);
+            break;
+        default:
             break;
         }
         return;
@@ -281,21 +256,16 @@ void AppendDescription(std::string& out, const Song& song, const TrackEvent& eve
     const DataRecord* record = song.RecordOf(event);
     static const DataRecord missing;
     const DataRecord& data = record ? *record : missing;
-    if (event.Channel == 0 || event.Channel == 7) {
-        out += "Sysex Event (F";
-        out += HexDigits[event.Channel & 15];
-        out += "); Size: ";
-        AppendNumber(out, static_cast<std::int64_t>(data.Data.size()));
-        out += " bytes";
-    } else if (event.Channel == 15) {
+    // Past the channel kinds the low nibble alone tells the events apart.
+    if (event.Channel == SystemEvent::Meta) {
         AppendMeta(out, data, style, end);
-    } else {
-        out += "Unrecognized Event (F";
-        out += HexDigits[event.Channel & 15];
-        out += "); Size: ";
-        AppendNumber(out, static_cast<std::int64_t>(data.Data.size()));
-        out += " bytes";
+        return;
     }
+    const bool sysEx = event.Channel == SystemEvent::SysEx || event.Channel == SystemEvent::SysExEscape;
+    out += sysEx ? "Sysex Event (F" : "Unrecognized Event (F";
+    out += HexDigits[event.Channel & 15];
+    out += ')';
+    AppendSize(out, data.Data);
 }
 
 } // namespace

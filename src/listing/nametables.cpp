@@ -1,12 +1,9 @@
 #include "nametables.h"
 
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr std::array<std::string_view, 4> Files = {NoteNamesFile, InstrumentNamesFile, ControllerNamesFile, KeyNamesFile};
 constexpr std::array<std::size_t, 4> LinesNeeded = {24, 128, 128, 30};
 
 // Lines end in LF or CR LF; a last line without a break still counts.
@@ -34,14 +31,14 @@ std::string Quoted(const std::filesystem::path& path)
 
 } // namespace
 
-NameTablesResult ParseNameTables(const std::array<std::optional<std::string>, 4>& contents,
+NameTablesResult ParseNameTables(std::span<const std::optional<std::string>> contents,
                                  const std::filesystem::path& folder)
 {
     NameTablesResult result;
     std::array<std::vector<std::string>, 4> lines;
-    for (std::size_t i = 0; i < Files.size(); ++i) {
-        const std::filesystem::path path = folder / Files[i];
-        if (!contents[i]) {
+    for (std::size_t i = 0; i < NameTableFiles.size(); ++i) {
+        const std::filesystem::path path = folder / NameTableFiles[i];
+        if (i >= contents.size() || !contents[i]) {
             result.Error = "The name table file " + Quoted(path) + " is missing or cannot be read.";
             return result;
         }
@@ -69,28 +66,4 @@ NameTablesResult ParseNameTables(const std::array<std::optional<std::string>, 4>
             tables.KeyNameRows[row][mode] = lines[3][2 * row + mode];
     result.Tables = std::move(tables);
     return result;
-}
-
-NameTablesResult LoadNameTables(const std::filesystem::path& folder)
-{
-    std::array<std::optional<std::string>, 4> contents;
-    for (std::size_t i = 0; i < Files.size(); ++i) {
-        const std::filesystem::path path = folder / Files[i];
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error))
-            break;
-        // Plain stdio: a stream would set up its locale machinery for four small files.
-        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-        if (!file)
-            break;
-        std::string text;
-        char buffer[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-            text.append(buffer, got);
-        if (std::ferror(file.get()))
-            break;
-        contents[i] = std::move(text);
-    }
-    return ParseNameTables(contents, folder);
 }

@@ -1,10 +1,11 @@
-// The four name tables behind the event lines, read from plain-text files that
-// are installed beside the program.
+// The four name tables behind the event lines, made from the plain-text files
+// that are installed with the program (platform reads them).
 #pragma once
 
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,16 +22,17 @@ inline constexpr std::string_view NoteNamesFile = "NoteNames.txt";
 inline constexpr std::string_view InstrumentNamesFile = "InstrumentNames.txt";
 inline constexpr std::string_view ControllerNamesFile = "ControllerNames.txt";
 inline constexpr std::string_view KeyNamesFile = "KeyNames.txt";
+// The four files in the order their contents are given to ParseNameTables.
+inline constexpr std::array<std::string_view, 4> NameTableFiles = {NoteNamesFile, InstrumentNamesFile,
+                                                                   ControllerNamesFile, KeyNamesFile};
 
 struct NameTablesResult {
     std::optional<NameTables> Tables;
     std::string Error; // names the file that is missing, unreadable or short
 };
 
-// Reads the four files from folder, in the order above, each opened and closed in turn.
-NameTablesResult LoadNameTables(const std::filesystem::path& folder);
-
-// The same from file contents already in memory (index 0..3 in the order above);
+// The tables from the contents of the four files (index 0..3 in the order of
+// NameTableFiles; nothing, or no entry, for a file that could not be read);
 // folder only names the files in the error text.
-NameTablesResult ParseNameTables(const std::array<std::optional<std::string>, 4>& contents,
+NameTablesResult ParseNameTables(std::span<const std::optional<std::string>> contents,
                                  const std::filesystem::path& folder);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bytestring.h"
+#include "eventtypes.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +22,11 @@ struct TrackEvent {
     std::uint8_t Data1 = 0;
     std::uint8_t Data2 = 0;
 
-    bool IsMeta() const { return Kind == 15 && Channel == 15; }
+    bool IsMeta() const { return Kind == EventKind::System && Channel == SystemEvent::Meta; }
+    bool IsSysEx() const
+    {
+        return Kind == EventKind::System && (Channel == SystemEvent::SysEx || Channel == SystemEvent::SysExEscape);
+    }
     int DataIndex() const { return Data1 * 256 + Data2; }
     void SetDataIndex(int index)
     {
@@ -33,6 +38,17 @@ struct TrackEvent {
     friend bool operator==(const TrackEvent&, const TrackEvent&) = default;
 };
 static_assert(sizeof(TrackEvent) == 8, "TrackEvent is an 8-byte record");
+
+// A meta event at time whose data is record dataIndex of the pool.
+inline TrackEvent MetaEvent(std::int32_t time, int dataIndex)
+{
+    TrackEvent event;
+    event.Time = time;
+    event.Kind = NumberOf(EventKind::System);
+    event.Channel = NumberOf(SystemEvent::Meta);
+    event.SetDataIndex(dataIndex);
+    return event;
+}
 
 struct DataRecord {
     std::uint8_t MetaType = 0;
@@ -68,7 +84,7 @@ public:
     TrackEvent& Event(int t, int e) { return Slots[Format][t - 1].Events[e - 1]; }
     const TrackEvent& Event(int t, int e) const { return Slots[Format][t - 1].Events[e - 1]; }
 
-    // The record of a kind-15 event; null when its index points outside the pool.
+    // The record of a system event; null when its index points outside the pool.
     DataRecord* RecordOf(const TrackEvent& event);
     const DataRecord* RecordOf(const TrackEvent& event) const;
     DataRecord& Record(int index) { return DataPool[index - 1]; }

@@ -15,9 +15,13 @@ inline constexpr qint64 MaxFileSize = 0x7FFFFFFF;
 // no permission, a read error, larger than MaxFileSize).
 std::optional<ByteString> ReadWholeFile(const QString& path);
 
-// Writes bytes to a temporary file beside path and renames it over path. A path
-// that exists but is no regular file (a folder, a device, a pipe) is refused.
-// On failure path keeps its old contents; errorText (if given) receives the reason.
+// Writes bytes to a temporary file beside path (a short hidden ".brontavel-"
+// name), flushes it to the disk, renames it over path and flushes the folder; a
+// symbolic link is followed and kept. The old file's mode is kept, and its owner
+// and group where this process may set them. A path that exists but is no regular
+// file (a folder, a device, a pipe) or is not writable is refused. On failure
+// errorText (if given) receives the reason, no temporary file is left, and path
+// keeps its old contents, except when only the last flush of the folder failed.
 bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString* errorText = nullptr);
 
 // The folder holding the running program.

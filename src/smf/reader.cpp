@@ -1,7 +1,7 @@
 #include "reader.h"
 
+#include "bytecursor.h"
 #include "messages.h"
-#include "numbers.h"
 #include "parallel.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ enum class Stop { Shown, ReadFailure };
 
 class SongReader {
 public:
-    SongReader(std::span<const std::uint8_t> file, Prompter& prompter) : file_(file), prompter_(prompter) {}
+    SongReader(std::span<const std::uint8_t> file, Prompter& prompter) : file_(file), in_(file), prompter_(prompter) {}
 
     std::optional<Song> Run()
     {
@@ -38,33 +38,12 @@ private:
         return Stop::Shown;
     }
 
-    bool Available(std::size_t count) const { return count <= file_.size() - pos_; }
-
-    // A big-endian number of 2 or 4 bytes at the current position.
-    std::optional<std::int32_t> Number(std::size_t count)
-    {
-        if (!Available(count))
-            return std::nullopt;
-        const auto value = BytesToNumber(file_.data() + pos_, count);
-        pos_ += count;
-        return value;
-    }
-
-    bool Tag(std::string_view tag)
-    {
-        if (!Available(4))
-            return false;
-        const bool same = std::equal(tag.begin(), tag.end(), file_.begin() + static_cast<std::ptrdiff_t>(pos_));
-        pos_ += 4;
-        return same;
-    }
-
     std::optional<Stop> ReadAll(Song& song)
     {
-        if (file_.size() < 4 || !Tag("MThd"))
+        if (!in_.Tag("MThd"))
             return Error(smfmsg::NotMidi);
 
-        const auto headerLength = Number(4);
+        const auto headerLength = in_.BigEndian(4);
         if (!headerLength)
             return Stop::ReadFailure;
         if (*headerLength < 6)
@@ -72,7 +51,7 @@ private:
         if (*headerLength > 6 && !ConfirmWarning(prompter_, smfmsg::HeaderTooLong))
             return Stop::Shown;
 
-        const auto format = Number(2);
+        const auto format = in_.BigEndian(2);
         if (!format)
             return Stop::ReadFailure;
         if (*format > 2) {
@@ -83,7 +62,7 @@ private:
         }
         song.Format = static_cast<std::uint8_t>(*format);
 
-        const auto tracks = Number(2);
+        const auto tracks = in_.BigEndian(2);
         if (!tracks)
             return Stop::ReadFailure;
         if (*format == 0 && *tracks > 1 && !ConfirmWarning(prompter_, smfmsg::Format0ManyTracks))
@@ -93,7 +72,7 @@ private:
         if (*tracks > MaxTracks)
             return Error(smfmsg::TooManyTracks);
 
-        const auto division = Number(2);
+        const auto division = in_.BigEndian(2);
         if (!division)
             return Stop::ReadFailure;
         if (*division == 0 && !ConfirmWarning(prompter_, smfmsg::ZeroTicksPerBeat))
@@ -165,23 +144,23 @@ private:
                 chunk.Problem = std::string();
                 break;
             }
-            pos_ = static_cast<std::size_t>(chunkStart);
-            if (!Available(4)) {
+            in_.MoveTo(static_cast<std::size_t>(chunkStart));
+            if (!in_.Has(4)) {
                 chunk.Problem = std::string();
                 break;
             }
-            if (!Tag("MTrk")) {
+            if (!in_.Tag("MTrk")) {
                 chunk.Problem = smfmsg::TrackNotValid(n);
                 break;
             }
-            const auto length = Number(4);
+            const auto length = in_.BigEndian(4);
             if (!length) {
                 chunk.Problem = std::string();
                 break;
             }
             chunkLength = *length;
-            chunk.Begin = pos_;
-            chunk.End = chunkLength == 0 ? static_cast<std::int64_t>(pos_) : chunkStart + 8 + chunkLength;
+            chunk.Begin = in_.Position();
+            chunk.End = chunkLength == 0 ? static_cast<std::int64_t>(chunk.Begin) : chunkStart + 8 + chunkLength;
         }
         return chunks;
     }
@@ -214,35 +193,27 @@ private:
     }
 
     // Reads track n on its own; safe to run beside the other tracks' reading.
+    // The chunk's length only tells where the events stop: a last event may
+    // reach past it into the bytes that follow, so reads are bounded by the file.
     void DecodeTrack(const Chunk& chunk, int n, TrackDecode& out) const
     {
         const auto fail = [&](std::optional<std::string> message) {
             out.Failed = true;
             out.Message = std::move(message);
         };
-        const std::uint8_t* const bytes = file_.data();
-        const std::size_t size = file_.size();
+        ByteCursor in(file_, chunk.Begin);
         const std::int64_t end = chunk.End;
         std::vector<TrackEvent>& events = out.Events;
         // The smallest event takes two bytes, so this never over-reserves by much.
         events.reserve(static_cast<std::size_t>(std::min<std::int64_t>((end - static_cast<std::int64_t>(chunk.Begin)) / 2 + 1, MaxEvents)));
         std::int64_t time = 0;
-        std::size_t pos = chunk.Begin;
-        while (static_cast<std::int64_t>(pos) < end) {
-            // Most delta times are one or two bytes; the general routine handles the rest.
-            if (pos < size && bytes[pos] < 128) {
-                time += bytes[pos++];
-            } else if (size - pos >= 2 && bytes[pos + 1] < 128) {
-                time += (bytes[pos] & 127) << 7 | bytes[pos + 1];
-                pos += 2;
-            } else {
-                const auto delta = ReadVarLen(file_, pos);
-                if (!delta)
-                    return fail({});
-                if (*delta < 0)
-                    return fail(smfmsg::BadVarLen(n));
-                time += *delta;
-            }
+        while (static_cast<std::int64_t>(in.Position()) < end) {
+            const auto delta = in.VarLen();
+            if (!delta)
+                return fail({});
+            if (*delta < 0)
+                return fail(smfmsg::BadVarLen(n));
+            time += *delta;
             if (time > INT32_MAX)
                 return fail({});
             if (events.size() >= static_cast<std::size_t>(MaxEvents))
@@ -250,13 +221,13 @@ private:
             TrackEvent event;
             event.Time = static_cast<std::int32_t>(time);
 
-            if (pos >= size)
+            std::uint8_t status = 0;
+            if (!in.Peek(status))
                 return fail({});
-            const std::uint8_t b = bytes[pos];
-            if (b >= 128) {
-                event.Kind = b >> 4;
-                event.Channel = b & 15;
-                ++pos;
+            if (status >= 128) {
+                event.Kind = status >> 4;
+                event.Channel = status & 15;
+                in.Skip();
             } else if (!events.empty()) {
                 event.Kind = events.back().Kind;
                 event.Channel = events.back().Channel;
@@ -264,42 +235,35 @@ private:
                 return fail(smfmsg::FirstEventData(n));
             }
 
-            switch (event.Kind) {
-            case 12:
-            case 13:
-                if (pos >= size)
+            switch (static_cast<EventKind>(event.Kind)) {
+            case EventKind::Instrument:
+            case EventKind::ChannelAftertouch:
+                if (!in.Byte(event.Data1))
                     return fail({});
-                event.Data1 = bytes[pos++];
                 if (event.Data1 >= 128)
                     return fail(smfmsg::ParameterTooLarge(n));
                 break;
-            case 15: {
+            case EventKind::System: {
                 // Numbered within the track until the track joins the song.
                 out.RecordEvents.push_back(static_cast<std::int32_t>(events.size()));
                 DataRecord& record = out.Records.emplace_back();
-                if (event.Channel == 15) {
-                    if (pos >= size)
-                        return fail({});
-                    record.MetaType = bytes[pos++];
-                }
+                if (event.Channel == SystemEvent::Meta && !in.Byte(record.MetaType))
+                    return fail({});
                 event.SetDataIndex(static_cast<int>(out.Records.size()));
-                const auto length = ReadVarLen(file_, pos);
+                const auto length = in.VarLen();
                 if (!length)
                     return fail({});
                 if (*length < 0)
                     return fail(smfmsg::BadVarLen(n));
-                if (static_cast<std::size_t>(*length) > size - pos)
+                const auto data = in.Take(static_cast<std::size_t>(*length));
+                if (!data)
                     return fail({});
-                record.Data.assign(bytes + pos, bytes + pos + *length);
-                pos += static_cast<std::size_t>(*length);
+                record.Data.assign(data->begin(), data->end());
                 break;
             }
-            default: // 8, 9, 10, 11, 14
-                if (size - pos < 2)
+            default: // the channel kinds with two data bytes
+                if (!in.TwoBytes(event.Data1, event.Data2))
                     return fail({});
-                event.Data1 = bytes[pos];
-                event.Data2 = bytes[pos + 1];
-                pos += 2;
                 if (event.Data1 >= 128 || event.Data2 >= 128)
                     return fail(smfmsg::ParameterTooLarge(n));
                 break;
@@ -313,7 +277,7 @@ private:
         const TrackEvent& last = track.Events.back();
         if (last.IsMeta()) {
             const DataRecord& record = song.Record(last.DataIndex());
-            if (record.MetaType == 47) {
+            if (record.MetaType == MetaType::EndOfTrack) {
                 if (record.Data.empty() || ConfirmWarning(prompter_, smfmsg::TrackEndInvalid(n)))
                     return std::nullopt;
                 return Stop::Shown;
@@ -325,25 +289,11 @@ private:
     }
 
     std::span<const std::uint8_t> file_;
+    ByteCursor in_; // the header and the chunk headers; each track has a cursor of its own
     Prompter& prompter_;
-    std::size_t pos_ = 0;
 };
 
 } // namespace
-
-std::optional<std::int32_t> ReadVarLen(std::span<const std::uint8_t> bytes, std::size_t& pos)
-{
-    std::int32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (pos >= bytes.size())
-            return std::nullopt;
-        const std::uint8_t b = bytes[pos++];
-        value = (value << 7) | (b & 127);
-        if (b < 128)
-            return value;
-    }
-    return -1;
-}
 
 void ReportReadFailure(Prompter& prompter)
 {

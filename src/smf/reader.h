@@ -17,7 +17,3 @@ std::optional<Song> ReadSong(std::span<const std::uint8_t> file, Prompter& promp
 
 // The message for a file that could not be opened or read at all.
 void ReportReadFailure(Prompter& prompter);
-
-// A variable-length quantity of at most four bytes at pos; -1 when the fourth byte
-// still has its top bit set, nothing when the bytes run out.
-std::optional<std::int32_t> ReadVarLen(std::span<const std::uint8_t> bytes, std::size_t& pos);

@@ -84,20 +84,19 @@ bool AppendTrackData(ByteString& out, const Song& song, const Track& track)
         previous = event.Time;
         const int status = event.Kind * 16 + event.Channel;
         // Nothing the reader would refuse: a status of one byte, data bytes below 128.
-        if (((event.Channel & 0xF0) | ((event.Data1 | event.Data2) & 0x80)) != 0 && event.Kind != 15)
+        if (((event.Channel & 0xF0) | ((event.Data1 | event.Data2) & 0x80)) != 0 && event.Kind != EventKind::System)
             return false;
-        if (event.Kind >= 8 && event.Kind < 15) [[likely]] {
+        if (IsChannelKind(event.Kind)) [[likely]] {
             p = PutDeltaTime(p, static_cast<std::uint32_t>(delta));
             *p = static_cast<std::uint8_t>(status);
             p += status != running;
             p[0] = event.Data1;
             p[1] = event.Data2;
-            // Program and channel pressure (12, 13) carry one data byte, the others two.
-            p += 2 - ((event.Kind & 14) == 12);
+            p += 2 - HasOneDataByte(event.Kind);
             running = status;
             continue;
         }
-        const DataRecord* record = event.Kind == 15 ? song.RecordOf(event) : nullptr;
+        const DataRecord* record = event.Kind == EventKind::System ? song.RecordOf(event) : nullptr;
         if (!record || event.Channel > 15 || record->Data.size() > static_cast<std::size_t>(MaxDeltaTime))
             return false;
         // Delta, status, type, length and data, and room for the events after it.
@@ -110,7 +109,7 @@ bool AppendTrackData(ByteString& out, const Song& song, const Track& track)
         }
         p = PutVarLen(p, static_cast<std::uint32_t>(delta));
         *p++ = static_cast<std::uint8_t>(status);
-        if (event.Channel == 15)
+        if (event.Channel == SystemEvent::Meta)
             *p++ = record->MetaType;
         p = PutVarLen(p, static_cast<std::uint32_t>(record->Data.size()));
         p = std::copy(record->Data.begin(), record->Data.end(), p);
@@ -126,7 +125,7 @@ bool EndsWithEndOfTrack(const Song& song, const Track& track)
     if (!last.IsMeta())
         return false;
     const DataRecord* record = song.RecordOf(last);
-    return record && record->MetaType == 47;
+    return record && record->MetaType == MetaType::EndOfTrack;
 }
 
 // Adds End Of Track after the last event of track t, at its time.
@@ -135,14 +134,9 @@ bool AddEndOfTrack(Song& song, int t)
     const auto index = song.AppendRecord();
     if (!index)
         return false;
-    song.Record(*index).MetaType = 47;
+    song.Record(*index).MetaType = NumberOf(MetaType::EndOfTrack);
     Track& track = song.TrackAt(t);
-    TrackEvent event;
-    event.Time = track.Events.back().Time;
-    event.Kind = 15;
-    event.Channel = 15;
-    event.SetDataIndex(*index);
-    track.Events.push_back(event);
+    track.Events.push_back(MetaEvent(track.Events.back().Time, *index));
     return true;
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::uint8_t EndOfTrackType = 47;
-constexpr std::uint8_t ChannelPrefixType = 32;
 constexpr int MetaEntry = 16; // the channel map's entry for meta and system events
 
 void Refuse(Prompter& prompter, std::string_view text)
@@ -25,22 +23,12 @@ std::optional<std::uint8_t> MetaTypeOf(const Song& song, const TrackEvent& event
     return record->MetaType;
 }
 
-TrackEvent MetaEvent(std::int32_t time, int index)
-{
-    TrackEvent event;
-    event.Time = time;
-    event.Kind = 15;
-    event.Channel = 15;
-    event.SetDataIndex(index);
-    return event;
-}
-
 // Appends a record the caller has checked room for.
-int AppendMeta(Song& song, std::uint8_t type, ByteString data)
+int AppendMeta(Song& song, MetaType type, ByteString data)
 {
     const int index = *song.AppendRecord();
     DataRecord& record = song.Record(index);
-    record.MetaType = type;
+    record.MetaType = NumberOf(type);
     record.Data = std::move(data);
     return index;
 }
@@ -48,9 +36,12 @@ int AppendMeta(Song& song, std::uint8_t type, ByteString data)
 // The meta events that only make sense per track, left out of a merge.
 bool IsTrackOnlyMeta(std::uint8_t type)
 {
-    switch (type) {
-    case 1: case 3: case 4: case 32: case 33: case 127: return true;
-    default: return false;
+    switch (static_cast<MetaType>(type)) {
+    case MetaType::Text: case MetaType::TrackName: case MetaType::InstrumentName:
+    case MetaType::ChannelPrefix: case MetaType::Port: case MetaType::SequencerSpecific:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -58,9 +49,10 @@ bool IsTrackOnlyMeta(std::uint8_t type)
 // which the split leaves out.
 int SplitEntry(const Song& song, const TrackEvent& event)
 {
-    if (event.Kind != 15)
+    if (event.Kind != EventKind::System)
         return event.Channel & 15;
-    return MetaTypeOf(song, event) == EndOfTrackType ? -1 : MetaEntry;
+    const auto type = MetaTypeOf(song, event);
+    return type && *type == MetaType::EndOfTrack ? -1 : MetaEntry;
 }
 
 } // namespace
@@ -122,7 +114,7 @@ bool ConvertToFormat1(Song& song, Prompter& prompter)
         events.resize(static_cast<std::size_t>(counts[entry]));
         write[entry] = events.data();
         if (entry != MetaEntry)
-            *write[entry]++ = MetaEvent(0, AppendMeta(song, ChannelPrefixType, {static_cast<std::uint8_t>(entry)}));
+            *write[entry]++ = MetaEvent(0, AppendMeta(song, MetaType::ChannelPrefix, {static_cast<std::uint8_t>(entry)}));
     }
     for (const TrackEvent& event : source) {
         const int entry = SplitEntry(song, event);
@@ -131,7 +123,7 @@ bool ConvertToFormat1(Song& song, Prompter& prompter)
     }
     for (int k = 0; k < tracks; ++k) {
         TrackEvent*& end = write[entryOf[k]];
-        *end = MetaEvent(end[-1].Time, AppendMeta(song, EndOfTrackType, {}));
+        *end = MetaEvent(end[-1].Time, AppendMeta(song, MetaType::EndOfTrack, {}));
     }
 
     song.Format = 1;
@@ -260,7 +252,7 @@ bool ConvertToFormat0(Song& song, Prompter& prompter)
         bool leaveOut = false;
         if (event.IsMeta()) {
             if (const auto type = MetaTypeOf(song, event))
-                leaveOut = (*type == EndOfTrackType && taken < total) || IsTrackOnlyMeta(*type);
+                leaveOut = (*type == MetaType::EndOfTrack && taken < total) || IsTrackOnlyMeta(*type);
         }
         if (!leaveOut) {
             if (static_cast<std::int64_t>(event.Time) - previous > MaxDeltaTime) {
@@ -290,7 +282,7 @@ bool ConvertToFormat0(Song& song, Prompter& prompter)
             Refuse(prompter, transformmsg::DeltaTooLong);
             return false;
         }
-        merged.Events.push_back(MetaEvent(lastTime, AppendMeta(song, EndOfTrackType, {})));
+        merged.Events.push_back(MetaEvent(lastTime, AppendMeta(song, MetaType::EndOfTrack, {})));
     }
 
     SongSlot& target = song.Slots[0];

@@ -18,13 +18,13 @@ int ConvertNoteOffs(Song& song, NoteOffDirection direction)
     for (Track& track : song.Slots[song.Format])
         for (TrackEvent& event : track.Events) {
             if (direction == NoteOffDirection::ToNoteOffStar) {
-                if (event.Kind == 8) {
-                    event.Kind = 9;
+                if (event.Kind == EventKind::NoteOff) {
+                    event.Kind = NumberOf(EventKind::NoteOn);
                     event.Data2 = 0;
                     ++converted;
                 }
-            } else if (event.Kind == 9 && event.Data2 == 0) {
-                event.Kind = 8;
+            } else if (event.Kind == EventKind::NoteOn && event.Data2 == 0) {
+                event.Kind = NumberOf(EventKind::NoteOff);
                 ++converted;
             }
         }

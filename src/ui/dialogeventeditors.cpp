@@ -10,13 +10,7 @@
 #include "settempodialog.h"
 #include "texteventdialog.h"
 #include "timesignaturedialog.h"
-
-namespace {
-
-constexpr std::uint8_t ChannelPrefixType = 32;
-constexpr std::uint8_t PortType = 33;
-
-} // namespace
+#include "viewertext.h"
 
 DialogEventEditors::DialogEventEditors(EditorDialogs& dialogs, DialogRunner& runner, const Song& song, int track,
                                        int eventIndex)
@@ -53,7 +47,7 @@ std::optional<std::u16string> DialogEventEditors::EditText(std::string_view, con
     // The dialog builds the same caption from the type.
     const DataRecord* record = song_.RecordOf(Event());
     TextEventDialog& dialog = dialogs_.TextEvent();
-    dialog.Prepare(record ? record->MetaType : 1, EditTextToData(text));
+    dialog.Prepare(record ? record->MetaType : NumberOf(MetaType::Text), EditTextToData(text));
     if (!Accepted(dialog, cancelEnabled))
         return std::nullopt;
     return DataToEditText(dialog.NewData());
@@ -102,7 +96,7 @@ std::optional<std::string> DialogEventEditors::EditTempo(const std::string& text
 std::optional<int> DialogEventEditors::EditChannelPrefixPort(std::string_view, bool channelList, int position,
                                                              bool cancelEnabled)
 {
-    const std::uint8_t metaType = channelList ? ChannelPrefixType : PortType;
+    const std::uint8_t metaType = NumberOf(channelList ? MetaType::ChannelPrefix : MetaType::Port);
     return EditBytes(
         *this, dialogs_.ChannelPrefixPort(), ChannelPrefixPortData(position), cancelEnabled,
         [metaType](ChannelPrefixPortDialog& dialog, const ByteString& data) { dialog.Prepare(metaType, data); },

@@ -1,5 +1,6 @@
 #include "filechooser.h"
 
+#include "dialogcontrols.h"
 #include "prompter.h"
 #include "uimessages.h"
 
@@ -36,20 +37,12 @@ FileChooser::FileChooser(Prompter& prompter, QWidget* parent) : ButtonOnlyDialog
     setWindowTitle(QStringLiteral("Select a file..."));
     setModal(true);
 
-    drive1_ = new QComboBox(this);
-    drive1_->setObjectName(QStringLiteral("Drive1"));
-    dir1_ = new QListWidget(this);
-    dir1_->setObjectName(QStringLiteral("Dir1"));
-    file1_ = new QListWidget(this);
-    file1_->setObjectName(QStringLiteral("File1"));
-    command1_ = new QPushButton(QStringLiteral("&Ok"), this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    command2_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    command2_->setObjectName(QStringLiteral("Command2"));
-    command3_ = new QPushButton(QStringLiteral("&Refresh"), this);
-    command3_->setObjectName(QStringLiteral("Command3"));
-    for (QPushButton* button : {command1_, command2_, command3_})
-        button->setAutoDefault(false);
+    drive1_ = MakeControl<QComboBox>(this, "Drive1");
+    dir1_ = MakeControl<QListWidget>(this, "Dir1");
+    file1_ = MakeControl<QListWidget>(this, "File1");
+    command1_ = MakeButton(this, "Command1", "&Ok");
+    command2_ = MakeButton(this, "Command2", "&Cancel");
+    command3_ = MakeButton(this, "Command3", "&Refresh");
     setTabOrder(drive1_, dir1_);
     setTabOrder(dir1_, file1_);
     setTabOrder(file1_, command1_);

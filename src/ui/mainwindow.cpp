@@ -1,16 +1,15 @@
 // The main window's start-up and file commands: Open, Close, Revert, Save,
-// Exit, About, and the display refresh after a load.
+// Exit, About, and the display refresh after a load. The document does the
+// reading and writing; these show its outcome.
 #include "mainwindow.h"
 
 #include "dialogrunner.h"
 #include "eventlistmodel.h"
 #include "filechooser.h"
-#include "fileio.h"
 #include "headertext.h"
+#include "nametablefiles.h"
 #include "prompter.h"
-#include "reader.h"
 #include "uimessages.h"
-#include "writer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -74,8 +73,8 @@ bool MainWindow::Startup(const QString& commandLine, const QString& programFolde
         UpdateCaption();
         return true;
     }
-    doc_.CurrentPath = path;
-    LoadSong(0);
+    document_.SetPath(path);
+    LoadSong(LoadMode::ReadFile);
     return true;
 }
 
@@ -98,33 +97,24 @@ void MainWindow::UpdateCaption()
 {
     // A window title takes "[*]" for the place of its modified mark and shows a
     // doubled one once; doubling each keeps a path that holds one as it is.
-    QString caption = Text(WindowCaption(!song_.IsEmpty(), doc_.CurrentPath.toStdString(), doc_.Edited != 0));
+    QString caption = Text(WindowCaption(!song_.IsEmpty(), document_.Path().toStdString(),
+                                         document_.State() != EditState::Unchanged));
     caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(caption);
 }
 
 void MainWindow::MarkEdited()
 {
-    doc_.Edited = 1;
+    document_.MarkChanged();
     UpdateCaption();
     ui_.Command7->setEnabled(true);
 }
 
-void MainWindow::LoadSong(std::uint8_t refreshOnly)
+void MainWindow::LoadSong(LoadMode mode)
 {
-    if (refreshOnly == 0) {
-        const auto bytes = ReadWholeFile(doc_.CurrentPath);
-        if (!bytes) {
-            ReportReadFailure(prompter_);
-            CloseSong();
-            return;
-        }
-        std::optional<Song> song = ReadSong(*bytes, prompter_);
-        if (!song) {
-            CloseSong();
-            return;
-        }
-        song_ = std::move(*song);
+    if (mode == LoadMode::ReadFile && !document_.Open(document_.Path(), prompter_).Opened()) {
+        CloseSong();
+        return;
     }
 
     Controls& c = ui_;
@@ -167,9 +157,9 @@ void MainWindow::Command2_Click()
         chooser_ = new FileChooser(prompter_, this);
     chooser_->Tag.clear();
     runner_.Run(*chooser_);
-    doc_.CurrentPath = chooser_->Tag;
-    if (!doc_.CurrentPath.isEmpty())
-        LoadSong(0);
+    document_.SetPath(chooser_->Tag);
+    if (!document_.Path().isEmpty())
+        LoadSong(LoadMode::ReadFile);
 }
 
 void MainWindow::Command3_Click()
@@ -179,12 +169,12 @@ void MainWindow::Command3_Click()
 
 bool MainWindow::CloseSong()
 {
-    if (doc_.Edited == 1
+    if (document_.HasUnsavedChanges()
         && prompter_.Show(uimsg::CloseEdited, PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
         return false;
 
     Controls& c = ui_;
-    song_.Clear();
+    document_.Close();
     UpdateCaption();
     c.Combo1->setEnabled(false);
     {
@@ -202,7 +192,6 @@ bool MainWindow::CloseSong()
     c.List1->setEnabled(false);
     model_->Clear();
     dialogs_.SongClosed();
-    doc_.Edited = 0;
     return true;
 }
 
@@ -210,9 +199,14 @@ void MainWindow::Command7_Click()
 {
     if (prompter_.Show(uimsg::RevertQuestion, PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
-    doc_.Edited = 2;
+    // The window is emptied first and shows no song while the file is read again.
+    document_.DiscardChanges();
     CloseSong();
-    LoadSong(0);
+    if (!document_.Revert(prompter_).Opened()) {
+        CloseSong();
+        return;
+    }
+    LoadSong(LoadMode::RefreshOnly);
 }
 
 void MainWindow::Command8_Click()
@@ -222,10 +216,7 @@ void MainWindow::Command8_Click()
 
 void MainWindow::SaveSong()
 {
-    const QString path = doc_.CurrentPath;
-    const SaveResult result = ::SaveSong(song_, prompter_, [&path](const ByteString& image) {
-        return ReplaceFileAtomically(path, image);
-    });
+    const SaveOutcome result = document_.Save(prompter_);
     const int t = CurrentTrack();
     const auto& added = result.TracksGivenEndOfTrack;
     if (t != 0 && std::find(added.begin(), added.end(), t) != added.end()) {
@@ -233,16 +224,15 @@ void MainWindow::SaveSong()
         ui_.Command5->setEnabled(song_.EventCount(t) < MaxEvents);
         SelectLine(model_->rowCount() - 1);
     }
-    if (!result.Saved)
+    if (!result.Saved())
         return;
-    doc_.Edited = 0;
     ui_.Command7->setEnabled(false);
     UpdateCaption();
 }
 
 void MainWindow::Command4_Click()
 {
-    if (doc_.Edited == 1
+    if (document_.HasUnsavedChanges()
         && prompter_.Show(uimsg::ExitEdited, PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
     close();

@@ -1,5 +1,5 @@
-// The editor's main window (Form1): it owns the one song and the document
-// state, shows the header and one track's events, and hosts every command.
+// The editor's main window (Form1): it owns the document with the one song,
+// shows the header and one track's events, and hosts every command.
 // Its handlers stay thin: the work is done by the core routines they call.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "listrefresh.h"
 #include "nametables.h"
 #include "song.h"
+#include "songdocument.h"
 
 #include <QWidget>
 
@@ -29,13 +30,22 @@ class QListView;
 class QPushButton;
 class QRadioButton;
 
-struct DocumentState {
-    // 0 saved, 1 edited and not saved, 2 set by Revert so that Close does not ask.
-    std::uint8_t Edited = 0;
-    QString CurrentPath;
-    std::uint8_t UseFlats = 0;
-    std::uint8_t SuppressFilterRefresh = 0;
+// How the window shows the song, apart from the document.
+struct DisplayState {
+    bool UseFlats = false;
+    // Set while Command6 ticks every filter box, so that the list is rebuilt once.
+    bool SuppressFilterRefresh = false;
 };
+
+// What LoadSong does before it shows the song.
+enum class LoadMode {
+    ReadFile,    // read the document's file into the song first
+    RefreshOnly, // only show the song as it is now
+};
+
+// Whether the event EditEvent opens was just added (its editor then decides
+// whether it stays) or was there already.
+enum class EditOrigin { Existing, JustAdded };
 
 class MainWindow final : public QWidget {
     Q_OBJECT
@@ -48,22 +58,22 @@ public:
     bool Startup(const QString& commandLine, const QString& programFolder);
     void ShowCentred();
 
-    const DocumentState& Document() const { return doc_; }
-    const Song& CurrentSong() const { return song_; }
+    const SongDocument& Document() const { return document_; }
+    const DisplayState& Display() const { return display_; }
+    const Song& CurrentSong() const { return document_.CurrentSong(); }
     // The track shown, 1-based; 0 without a song.
     int CurrentTrack() const;
 
-    // 0: read CurrentPath into the song, then refresh; 1: only the display refresh.
-    void LoadSong(std::uint8_t refreshOnly);
+    void LoadSong(LoadMode mode);
     // The "&Save Midi file" command.
     void SaveSong();
     // -1 rebuilds the whole list of the current track; p >= 0 redraws the selected line p.
     void RefreshEventList(int position);
     void UpdateMoveButtons();
-    // The mark every command that changes the song puts: Edited 1, "]*", Revert enabled.
+    // The mark every command that changes the song puts: Changed, "]*", Revert enabled.
     void MarkEdited();
-    // Opens the editor of event eventIndex of the current track; newEvent 1 right after Add.
-    void EditEvent(std::uint8_t newEvent, int eventIndex);
+    // Opens the editor of event eventIndex of the current track.
+    void EditEvent(EditOrigin origin, int eventIndex);
 
     // The selected line (0-based), -1 for none; selecting runs the selection handler.
     int SelectedLine() const;
@@ -121,8 +131,10 @@ private:
     Prompter& prompter_;
     DialogRunner& runner_;
     EditorDialogs dialogs_{*this, prompter_};
-    Song song_;
-    DocumentState doc_;
+    SongDocument document_;
+    // The document's song, which the handlers read and change in place.
+    Song& song_ = document_.EditableSong();
+    DisplayState display_;
     std::optional<NameTables> names_;
     EventListModel* model_ = nullptr;
     FileChooser* chooser_ = nullptr;

@@ -14,13 +14,13 @@
 #include <QListView>
 #include <QPushButton>
 
-void MainWindow::EditEvent(std::uint8_t newEvent, int eventIndex)
+void MainWindow::EditEvent(EditOrigin origin, int eventIndex)
 {
     const int t = CurrentTrack();
     if (t == 0)
         return;
     DialogEventEditors editors(dialogs_, runner_, song_, t, eventIndex);
-    const EditOutcome outcome = DispatchEdit(song_, t, eventIndex, newEvent == 1, prompter_, editors);
+    const EditOutcome outcome = DispatchEdit(song_, t, eventIndex, origin == EditOrigin::JustAdded, prompter_, editors);
     ApplyListRefresh(outcome.Refresh);
     if (outcome.MarkEdited)
         MarkEdited();
@@ -56,7 +56,7 @@ void MainWindow::Command11_Click()
 {
     const int line = SelectedLine();
     if (line >= 0)
-        EditEvent(0, model_->EventAt(line));
+        EditEvent(EditOrigin::Existing, model_->EventAt(line));
 }
 
 void MainWindow::List1_DblClick()
@@ -116,7 +116,7 @@ void MainWindow::Command5_Click()
     if (!result.AddEnabled)
         ui_.Command5->setEnabled(false);
     if (result.Added)
-        EditEvent(1, result.EventIndex);
+        EditEvent(EditOrigin::JustAdded, result.EventIndex);
 }
 
 void MainWindow::Command10_Click()

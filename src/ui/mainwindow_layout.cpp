@@ -3,6 +3,7 @@
 // the screen's logical DPI; when the window grows, the event list takes the room.
 #include "mainwindow.h"
 
+#include "dialogcontrols.h"
 #include "eventlinedelegate.h"
 #include "eventlistmodel.h"
 
@@ -35,31 +36,6 @@ const QString RightClickNoteOff = QStringLiteral("Right click to mass-convert th
 const char* const FilterCaptions[FilterCount] = {"Note On",   "Note Off", "Note Off*", "Note Aftr", "Ctrl",
                                                  "Instr Chg", "Chn Aftr", "Pitch Bnd", "Meta",      "Sysex"};
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, bool enabled)
-{
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setEnabled(enabled);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QGroupBox* Frame(QWidget* parent, const char* name, const char* caption)
-{
-    auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    return frame;
-}
-
-QLabel* Label(QWidget* parent, const QString& name, const char* caption)
-{
-    auto* label = new QLabel(QString::fromLatin1(caption), parent);
-    label->setObjectName(name);
-    // Never markup, whatever a value shown in it holds.
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 void RightClickable(QWidget* widget, const QString& tip, QObject* filter)
 {
     widget->setToolTip(tip);
@@ -80,75 +56,72 @@ void MainWindow::BuildControls()
     setFont(face);
     Controls& c = ui_;
 
-    c.Frame1 = Frame(this, "Frame1", "Header information");
+    c.Frame1 = MakeControl<QGroupBox>(this, "Frame1", "Header information");
     const char* const captions[3] = {"Midi Format:", "Number of Tracks:", "Time Division:"};
     for (int i = 0; i < 3; ++i)
-        c.Label1[static_cast<std::size_t>(i)] = Label(c.Frame1, QStringLiteral("Label1_%1").arg(i + 1), captions[i]);
-    c.Label3 = Label(c.Frame1, QStringLiteral("Label3"), "");
-    c.Label4 = Label(c.Frame1, QStringLiteral("Label4"), "");
-    c.Label5 = Label(c.Frame1, QStringLiteral("Label5"), "");
-    c.Label3->setEnabled(false);
-    c.Label5->setEnabled(false);
+        c.Label1[static_cast<std::size_t>(i)] =
+            MakeControl<QLabel>(c.Frame1, ControlName("Label1", i + 1), captions[i]);
+    c.Label3 = MakeControl<QLabel>(c.Frame1, "Label3");
+    c.Label4 = MakeControl<QLabel>(c.Frame1, "Label4");
+    c.Label5 = MakeControl<QLabel>(c.Frame1, "Label5");
     RightClickable(c.Label3, RightClickFormat, this);
     RightClickable(c.Label5, RightClickDivision, this);
 
-    c.Command2 = Button(this, "Command2", "&Open Midi file...", true);
-    c.Command7 = Button(this, "Command7", "&Revert", false);
-    c.Command1 = Button(this, "Command1", "Abou&t...", true);
-    c.Command3 = Button(this, "Command3", "&Close Midi file", false);
-    c.Command8 = Button(this, "Command8", "&Save Midi file", false);
-    c.Command4 = Button(this, "Command4", "E&xit", true);
+    c.Command2 = MakeButton(this, "Command2", "&Open Midi file...");
+    c.Command7 = MakeButton(this, "Command7", "&Revert");
+    c.Command1 = MakeButton(this, "Command1", "Abou&t...");
+    c.Command3 = MakeButton(this, "Command3", "&Close Midi file");
+    c.Command8 = MakeButton(this, "Command8", "&Save Midi file");
+    c.Command4 = MakeButton(this, "Command4", "E&xit");
 
-    c.Frame2 = Frame(this, "Frame2", "Track information");
-    c.Combo1 = new QComboBox(c.Frame2);
-    c.Combo1->setObjectName(QStringLiteral("Combo1"));
-    c.Combo1->setEnabled(false);
-    c.Label1[3] = Label(c.Frame2, QStringLiteral("Label1_6"), "Number of Events:");
-    c.Label8 = Label(c.Frame2, QStringLiteral("Label8"), "");
-    c.Command5 = Button(c.Frame2, "Command5", "Add E&vent", false);
+    c.Frame2 = MakeControl<QGroupBox>(this, "Frame2", "Track information");
+    c.Combo1 = MakeControl<QComboBox>(c.Frame2, "Combo1");
+    c.Label1[3] = MakeControl<QLabel>(c.Frame2, ControlName("Label1", 6), "Number of Events:");
+    c.Label8 = MakeControl<QLabel>(c.Frame2, "Label8");
+    c.Command5 = MakeButton(c.Frame2, "Command5", "Add E&vent");
 
-    c.Frame3 = Frame(c.Frame2, "Frame3", "Accidentals");
-    c.Option1[0] = new QRadioButton(QStringLiteral("&#"), c.Frame3);
-    c.Option1[1] = new QRadioButton(QStringLiteral("&b"), c.Frame3);
-    for (std::size_t i = 0; i < c.Option1.size(); ++i) {
-        c.Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        c.Option1[i]->setEnabled(false);
-    }
+    c.Frame3 = MakeControl<QGroupBox>(c.Frame2, "Frame3", "Accidentals");
+    c.Option1[0] = MakeControl<QRadioButton>(c.Frame3, ControlName("Option1", 0), "&#");
+    c.Option1[1] = MakeControl<QRadioButton>(c.Frame3, ControlName("Option1", 1), "&b");
     c.Option1[0]->setChecked(true);
 
-    c.Frame5 = Frame(c.Frame2, "Frame5", "This Event...");
-    c.Command9[0] = Button(c.Frame5, "Command9_0", "&Up", false);
-    c.Command9[1] = Button(c.Frame5, "Command9_1", "&Dn", false);
-    c.Command10 = Button(c.Frame5, "Command10", "T&ime", false);
-    c.Command11 = Button(c.Frame5, "Command11", "&Edit", false);
-    c.Command12 = Button(c.Frame5, "Command12", "De&l", false);
+    c.Frame5 = MakeControl<QGroupBox>(c.Frame2, "Frame5", "This Event...");
+    c.Command9[0] = MakeButton(c.Frame5, ControlName("Command9", 0), "&Up");
+    c.Command9[1] = MakeButton(c.Frame5, ControlName("Command9", 1), "&Dn");
+    c.Command10 = MakeButton(c.Frame5, "Command10", "T&ime");
+    c.Command11 = MakeButton(c.Frame5, "Command11", "&Edit");
+    c.Command12 = MakeButton(c.Frame5, "Command12", "De&l");
 
-    c.List1 = new QListView(c.Frame2);
-    c.List1->setObjectName(QStringLiteral("List1"));
+    c.List1 = MakeControl<QListView>(c.Frame2, "List1");
     c.List1->setModel(model_);
     c.List1->setItemDelegate(new EventLineDelegate(c.List1));
     c.List1->setSelectionMode(QAbstractItemView::SingleSelection);
     c.List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // One height for every line: the view then never asks for the text of lines it does not show.
     c.List1->setUniformItemSizes(true);
-    c.List1->setEnabled(false);
 
-    c.Frame4 = Frame(c.Frame2, "Frame4", "Event filter");
+    c.Frame4 = MakeControl<QGroupBox>(c.Frame2, "Frame4", "Event filter");
     for (int i = 0; i < FilterCount; ++i) {
-        auto* box = new QCheckBox(QString::fromLatin1(FilterCaptions[i]), c.Frame4);
-        box->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        auto* box = MakeControl<QCheckBox>(c.Frame4, ControlName("Check1", i), FilterCaptions[i]);
         box->setChecked(true);
-        box->setEnabled(false);
         c.Check1[static_cast<std::size_t>(i)] = box;
     }
     RightClickable(c.Check1[1], RightClickNoteOff, this);
     RightClickable(c.Check1[2], RightClickNoteOff, this);
-    c.Line1 = new QFrame(c.Frame4);
-    c.Line1->setObjectName(QStringLiteral("Line1"));
+    c.Line1 = MakeControl<QFrame>(c.Frame4, "Line1");
     c.Line1->setFrameShape(QFrame::HLine);
     c.Line1->setFrameShadow(QFrame::Sunken);
-    c.Command6[1] = Button(c.Frame4, "Command6_1", "&All", false);
-    c.Command6[0] = Button(c.Frame4, "Command6_0", "&None", false);
+    c.Command6[1] = MakeButton(c.Frame4, ControlName("Command6", 1), "&All");
+    c.Command6[0] = MakeButton(c.Frame4, ControlName("Command6", 0), "&None");
+
+    // Without a song only opening, About and Exit can be used.
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             c.Label3, c.Label5, c.Command7, c.Command3, c.Command8, c.Combo1, c.Command5, c.Option1[0], c.Option1[1],
+             c.Command9[0], c.Command9[1], c.Command10, c.Command11, c.Command12, c.List1, c.Command6[0],
+             c.Command6[1]})
+        control->setEnabled(false);
+    for (QCheckBox* box : c.Check1)
+        box->setEnabled(false);
 
     const double scale = logicalDpiX() / 96.0;
     const QSize client(static_cast<int>(std::lround(ClientWidth * scale)),

@@ -69,23 +69,23 @@ void MainWindow::Combo1_Click()
 
 void MainWindow::Check1_Click(int)
 {
-    if (doc_.SuppressFilterRefresh != 1)
+    if (!display_.SuppressFilterRefresh)
         Combo1_Click();
 }
 
 void MainWindow::Command6_Click(int index)
 {
-    doc_.SuppressFilterRefresh = 1;
+    display_.SuppressFilterRefresh = true;
     for (QCheckBox* box : ui_.Check1)
         box->setChecked(index == 1);
-    doc_.SuppressFilterRefresh = 0;
+    display_.SuppressFilterRefresh = false;
     Combo1_Click();
 }
 
 void MainWindow::Option1_Click(int index)
 {
-    doc_.UseFlats = index == 1 ? 1 : 0;
-    model_->SetUseFlats(doc_.UseFlats == 1);
+    display_.UseFlats = index == 1;
+    model_->SetUseFlats(display_.UseFlats);
     const int line = SelectedLine();
     RefreshEventList(-1);
     SelectLine(line);

@@ -20,7 +20,7 @@ void MainWindow::Label3_MouseDown()
     if (OfferFormatConversion(song_, prompter_) != TransformOutcome::Changed)
         return;
     MarkEdited();
-    LoadSong(1);
+    LoadSong(LoadMode::RefreshOnly);
 }
 
 void MainWindow::Label5_MouseDown()

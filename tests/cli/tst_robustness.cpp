@@ -123,6 +123,51 @@ private slots:
         QCOMPARE(FilesIn(folder), QStringList{"old.mid"});
     }
 
+    // A user who may write the folder and the file but may not give a file away:
+    // the save goes through, the file is then the saver's, its mode kept.
+    void saveOfAnotherUsersFile()
+    {
+        if (!IsRoot())
+            QSKIP("needs a file of another user, made as root");
+        const QString in = Write(dir, "closed.mid", Closed);
+        if (!UnprivilegedCanLoad(in))
+            QSKIP("cannot run the command as an unprivileged user");
+        const QString folder = dir.filePath("shared");
+        QVERIFY(QDir().mkpath(folder));
+        SetMode(folder, 0777);
+        const QString out = folder + "/roots.mid";
+        QVERIFY(ReplaceFile(out));
+        SetMode(out, 0666);
+        const Result result = BrontavelUnprivileged({"--write", out, in});
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(Read(out), ToQByteArray(Closed));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(out).constData(), &info), 0);
+        QCOMPARE(info.st_uid, uid_t(65534));
+        QCOMPARE(info.st_gid, gid_t(65534));
+        QCOMPARE(info.st_mode & 07777, mode_t(0666));
+        QCOMPARE(FilesIn(folder), QStringList{"roots.mid"});
+    }
+
+    // A folder that may be written but not listed is saved to all the same.
+    void saveIntoAFolderThatCannotBeRead()
+    {
+        const QString in = Write(dir, "closed.mid", Closed);
+        if (!UnprivilegedCanLoad(in))
+            QSKIP("cannot run the command as an unprivileged user");
+        const QString folder = dir.filePath("drop box");
+        QVERIFY(QDir().mkpath(folder));
+        const QString out = folder + "/song.mid";
+        QVERIFY(ReplaceFile(out));
+        SetMode(out, 0666);
+        SetMode(folder, 0333);
+        const Result result = BrontavelUnprivileged({"--write", out, in});
+        SetMode(folder, 0755);
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(Read(out), ToQByteArray(Closed));
+        QCOMPARE(FilesIn(folder), QStringList{"song.mid"});
+    }
+
     void saveToWhatIsNoFile_data()
     {
         QTest::addColumn<QString>("target");

@@ -154,7 +154,7 @@ private slots:
         dialog.show();
         QVERIFY(List(dialog, "Combo1_2")->isHidden());
         QCOMPARE(List(dialog, "Combo1_1")->currentText(), QString("1"));
-        QVERIFY(dialog.Result().isEmpty());
+        QVERIFY(!dialog.Accepted());
     }
 };
 

@@ -89,7 +89,7 @@ QString OkName(const QString& dialogName) { return dialogName == "Form9" ? "Comm
 class TestFixedDialog : public QObject {
     Q_OBJECT
 private:
-    FakePrompter m_prompter;
+    FakePrompter prompter_;
 
     void addDialogRows(bool withCancelOnly)
     {
@@ -116,7 +116,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, cancelCaption);
         QFETCH(QRect, ok);
-        auto dialog = MakePrepared(name, m_prompter);
+        auto dialog = MakePrepared(name, prompter_);
         QCOMPARE(dialog->objectName(), name);
         QCOMPARE(dialog->windowTitle(), caption);
         QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
@@ -128,7 +128,7 @@ private slots:
                  QRect(scaled(ok.x()), scaled(ok.y()), scaled(ok.width()), scaled(ok.height())));
         if (!cancelCaption.isEmpty())
             QCOMPARE(Button(*dialog, "Command1_1")->text(), cancelCaption);
-        QVERIFY(dialog->Result().isEmpty());
+        QVERIFY(!dialog->Accepted());
     }
 
     // Wider platform fonts get smaller in labels and frame titles instead of being cut off.
@@ -136,7 +136,7 @@ private slots:
     void textsFitTheirPlaces()
     {
         QFETCH(QString, name);
-        auto dialog = MakePrepared(name, m_prompter);
+        auto dialog = MakePrepared(name, prompter_);
         dialog->show();
         for (const QLabel* label : dialog->findChildren<QLabel*>()) {
             const QFontMetrics metrics(label->font());
@@ -161,7 +161,7 @@ private slots:
     void escapeAndCloseLeaveItOpen()
     {
         QFETCH(QString, name);
-        auto dialog = MakePrepared(name, m_prompter);
+        auto dialog = MakePrepared(name, prompter_);
         dialog->show();
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
@@ -169,35 +169,35 @@ private slots:
         QVERIFY(dialog->isVisible());
         dialog->reject();
         QVERIFY(dialog->isVisible());
-        QVERIFY(dialog->Result().isEmpty());
-        QVERIFY(m_prompter.Calls.empty());
+        QVERIFY(!dialog->Accepted());
+        QVERIFY(prompter_.Calls.empty());
     }
 
     void okAcceptsAndHides_data() { addDialogRows(false); }
     void okAcceptsAndHides()
     {
         QFETCH(QString, name);
-        auto dialog = MakePrepared(name, m_prompter);
+        auto dialog = MakePrepared(name, prompter_);
         dialog->show();
         Click(*dialog, OkName(name));
         QVERIFY(dialog->isHidden());
-        QCOMPARE(dialog->Result(), QString("1"));
+        QVERIFY(dialog->Accepted());
         QVERIFY(dialog->Accepted());
         dialog->ClearResult();
-        QVERIFY(dialog->Result().isEmpty());
+        QVERIFY(!dialog->Accepted());
     }
 
     void cancelClearsAndHides_data() { addDialogRows(true); }
     void cancelClearsAndHides()
     {
         QFETCH(QString, name);
-        auto dialog = MakePrepared(name, m_prompter);
+        auto dialog = MakePrepared(name, prompter_);
         dialog->show();
         Click(*dialog, "Command1_0");
         dialog->show();
         Click(*dialog, "Command1_1");
         QVERIFY(dialog->isHidden());
-        QVERIFY(dialog->Result().isEmpty());
+        QVERIFY(!dialog->Accepted());
         QVERIFY(!dialog->Accepted());
     }
 
@@ -205,14 +205,14 @@ private slots:
     void disabledCancelCannotBeUsed()
     {
         QFETCH(QString, name);
-        auto dialog = MakePrepared(name, m_prompter);
+        auto dialog = MakePrepared(name, prompter_);
         dialog->SetCancelEnabled(false);
         dialog->show();
         QVERIFY(!Button(*dialog, "Command1_1")->isEnabled());
         Click(*dialog, "Command1_1");
         QVERIFY(dialog->isVisible());
         Click(*dialog, "Command1_0");
-        QCOMPARE(dialog->Result(), QString("1"));
+        QVERIFY(dialog->Accepted());
         dialog->SetCancelEnabled(true);
         QVERIFY(Button(*dialog, "Command1_1")->isEnabled());
     }

@@ -190,7 +190,7 @@ private slots:
         dialog.show();
         QTest::keyClick(List(dialog, "Combo1"), Qt::Key_Up);
         Click(dialog, "Command1_1");
-        QVERIFY(dialog.Result().isEmpty());
+        QVERIFY(!dialog.Accepted());
         QCOMPARE(Shown(dialog.NewData()), QString("FF 00"));
     }
 };

@@ -264,12 +264,12 @@ private slots:
         QCOMPARE(prompter.Calls[0].Icon, PromptIcon::Exclamation);
         QCOMPARE(prompter.Calls[0].Buttons, PromptButtons::YesNo);
         QVERIFY(dialog.isVisible());
-        QVERIFY(dialog.Result().isEmpty());
+        QVERIFY(!dialog.Accepted());
         QCOMPARE(Find<QLineEdit>(dialog, "Text1")->text(), QString("0"));
         Click(dialog, "Command1_0");
         QCOMPARE(prompter.Calls.size(), std::size_t(2));
         QVERIFY(dialog.isHidden());
-        QCOMPARE(dialog.Result(), QString("1"));
+        QVERIFY(dialog.Accepted());
         QCOMPARE(Shown(dialog.NewData()), QString("00 00 00"));
     }
 
@@ -282,7 +282,7 @@ private slots:
         Click(dialog, "Command1_1");
         QVERIFY(prompter.Calls.empty());
         QVERIFY(dialog.isHidden());
-        QVERIFY(dialog.Result().isEmpty());
+        QVERIFY(!dialog.Accepted());
     }
 
     void tempoAcceptedWithoutQuestion_data()

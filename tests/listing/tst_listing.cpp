@@ -2,11 +2,10 @@
 #include "eventline.h"
 #include "fakeprompter.h"
 #include "headertext.h"
-#include "nametables.h"
+#include "nametablefiles.h"
 #include "reader.h"
 #include "smfbuilder.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ByteString)
@@ -255,16 +254,6 @@ private slots:
             QCOMPARE(QString::fromStdString(result.Error),
                      "The name table file \"/opt/b/NoteNames.txt\" " + error);
         }
-    }
-
-    void missingNameTableIsNamed()
-    {
-        QTemporaryDir dir;
-        QFile::copy(BRONTAVEL_SOURCE_DIR "/data/NoteNames.txt", dir.filePath("NoteNames.txt"));
-        const NameTablesResult result = LoadNameTables(dir.path().toStdString());
-        QVERIFY(!result.Tables);
-        QCOMPARE(QString::fromStdString(result.Error),
-                 "The name table file \"" + dir.filePath("InstrumentNames.txt") + "\" is missing or cannot be read.");
     }
 };
 

@@ -2,6 +2,7 @@
 #include "fakeprompter.h"
 #include "numbers.h"
 #include "smfbuilder.h"
+#include "eventtypes.h"
 #include "song.h"
 
 #include <QtTest>
@@ -134,6 +135,43 @@ private slots:
         QVERIFY(song.IsEmpty());
         QCOMPARE(song.DataCount(), 0);
         QVERIFY(song.Slots[1].empty());
+    }
+
+    void metaTypeLookUp_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");    // empty: the format does not name the type
+        QTest::addColumn<int>("required");    // -1: any length
+        QTest::newRow("first entry") << 0 << "Sequence Number" << 2;
+        QTest::newRow("last text type") << 7 << "Cue Point" << -1;
+        QTest::newRow("between the text types and the channel prefix") << 8 << "" << -1;
+        QTest::newRow("channel prefix") << 32 << "Midi Channel Prefix" << 1;
+        QTest::newRow("end of track takes no data") << 47 << "End of Track" << 0;
+        QTest::newRow("tempo") << 81 << "Set Tempo" << 3;
+        QTest::newRow("smpte offset has any length") << 84 << "SMPTE Offset" << -1;
+        QTest::newRow("key signature") << 89 << "Key Signature" << 2;
+        QTest::newRow("last entry") << 127 << "Sequencer Specific" << -1;
+        QTest::newRow("highest byte") << 255 << "" << -1;
+    }
+    void metaTypeLookUp()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        QFETCH(int, required);
+        const MetaTypeInfo* info = FindMetaType(static_cast<std::uint8_t>(type));
+        QCOMPARE(info != nullptr, !name.isEmpty());
+        if (!info)
+            return;
+        QCOMPARE(NumberOf(info->Type), type);
+        QCOMPARE(QString::fromLatin1(info->Name.data(), static_cast<int>(info->Name.size())), name);
+        QCOMPARE(info->RequiredLength ? static_cast<int>(*info->RequiredLength) : -1, required);
+    }
+
+    void everyMetaTypeFindsItsOwnEntry()
+    {
+        // A type listed twice would hide one of its entries.
+        for (const MetaTypeInfo& info : MetaTypes)
+            QCOMPARE(FindMetaType(NumberOf(info.Type)), &info);
     }
 };
 

@@ -2,6 +2,7 @@
 // be refused untouched.
 #include "fileio.h"
 #include "smfbuilder.h"
+#include "systemcalls.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,6 +21,12 @@ QByteArray Contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Every entry but the folder and its parent, hidden ones included.
+QStringList AllFilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -41,6 +48,139 @@ private slots:
         QCOMPARE(QFile::permissions(path) & QFileDevice::Permissions(0x7077),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"song.mid"});
+    }
+
+    // The temporary name must fit beside any name the file system allows: a new
+    // file and a save over an existing one, up to 255 bytes, and no leftovers.
+    void savesNamesOfEveryLength_data()
+    {
+        QTest::addColumn<QString>("unit"); // repeated to make the name
+        QTest::addColumn<int>("shortest"); // in bytes
+        QTest::newRow("one-byte characters") << QString("a") << 1;
+        // The limit counts bytes, not characters.
+        QTest::newRow("three-byte characters") << QString::fromUtf8("\xe6\x9b\xb2") << 240;
+    }
+    void savesNamesOfEveryLength()
+    {
+        QFETCH(QString, unit);
+        QFETCH(int, shortest);
+        const int unitBytes = static_cast<int>(unit.toUtf8().size());
+        const QTemporaryDir scratch;
+        for (int length = shortest; length <= 255; length += unitBytes) {
+            const QString name = unit.repeated(length / unitBytes);
+            const QString path = scratch.filePath(name);
+            QVERIFY2(ReplaceFileAtomically(path, Hex("01")), qPrintable(QString::number(length)));
+            QVERIFY2(ReplaceFileAtomically(path, Hex("02 03")), qPrintable(QString::number(length)));
+            QCOMPARE(Contents(path), QByteArray("\x02\x03"));
+            QCOMPARE(AllFilesIn(scratch.path()), QStringList{name});
+            QVERIFY(QFile::remove(path));
+        }
+        // A name one unit too long is refused, and nothing is left behind.
+        QString error;
+        const QString tooLong = unit.repeated(255 / unitBytes + 1);
+        QVERIFY(!ReplaceFileAtomically(scratch.filePath(tooLong), Hex("01"), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList());
+    }
+
+    // A save through a link replaces the file it names and keeps the link.
+    void followsLinks()
+    {
+        const QTemporaryDir scratch;
+        const QString real = scratch.filePath("real.mid");
+        QVERIFY(ReplaceFileAtomically(real, Hex("01")));
+        QVERIFY(QDir(scratch.path()).mkdir("sub"));
+        QVERIFY(QFile::link("../real.mid", scratch.filePath("sub/link.mid")));
+        QVERIFY(ReplaceFileAtomically(scratch.filePath("sub/link.mid"), Hex("02")));
+        QCOMPARE(Contents(real), QByteArray("\x02"));
+        QVERIFY(QFileInfo(scratch.filePath("sub/link.mid")).isSymLink());
+
+        QVERIFY(QFile::link("new.mid", scratch.filePath("dangling.mid")));
+        QVERIFY(ReplaceFileAtomically(scratch.filePath("dangling.mid"), Hex("03")));
+        QCOMPARE(Contents(scratch.filePath("new.mid")), QByteArray("\x03"));
+        QVERIFY(QFileInfo(scratch.filePath("dangling.mid")).isSymLink());
+
+        // A loop names no file: refused, the links left as they were.
+        QVERIFY(QFile::link("loop2", scratch.filePath("loop1")) && QFile::link("loop1", scratch.filePath("loop2")));
+        QVERIFY(!ReplaceFileAtomically(scratch.filePath("loop1"), Hex("04")));
+        QVERIFY(QFileInfo(scratch.filePath("loop1")).isSymLink());
+        QCOMPARE(AllFilesIn(scratch.path()),
+                 (QStringList{"dangling.mid", "loop1", "loop2", "new.mid", "real.mid", "sub"}));
+    }
+
+    // Root saving another user's file must not take it over.
+    void keepsTheOwnerAndGroup_data()
+    {
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("group");
+        QTest::addColumn<uint>("mode");
+        QTest::newRow("nobody:nogroup 0640") << 65534u << 65534u << 0640u;
+        QTest::newRow("root:nogroup 0660") << 0u << 65534u << 0660u;
+        QTest::newRow("nobody:root 0604") << 65534u << 0u << 0604u;
+    }
+    void keepsTheOwnerAndGroup()
+    {
+        QFETCH(uint, owner);
+        QFETCH(uint, group);
+        QFETCH(uint, mode);
+        if (::geteuid() != 0)
+            QSKIP("only root may give a file to another user");
+        const QTemporaryDir scratch;
+        const QString path = scratch.filePath("theirs.mid");
+        QVERIFY(ReplaceFileAtomically(path, Hex("01")));
+        const QByteArray native = QFile::encodeName(path);
+        QCOMPARE(::chown(native.constData(), owner, group), 0);
+        QCOMPARE(::chmod(native.constData(), mode), 0);
+        QVERIFY(ReplaceFileAtomically(path, Hex("02 03")));
+        struct stat info {};
+        QCOMPARE(::stat(native.constData(), &info), 0);
+        QCOMPARE(uint(info.st_uid), owner);
+        QCOMPARE(uint(info.st_gid), group);
+        QCOMPARE(uint(info.st_mode & 07777), mode);
+        QCOMPARE(Contents(path), QByteArray("\x02\x03"));
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList{"theirs.mid"});
+    }
+
+    // The new contents reach the disk before the rename, and the rename itself
+    // after it, so that a power loss leaves the old file or the new one.
+    void flushesTheFileThenTheFolder()
+    {
+        const QTemporaryDir scratch;
+        const QString path = scratch.filePath("song.mid");
+        QVERIFY(ReplaceFileAtomically(path, Hex("01")));
+        systemcalls::Reset();
+        QVERIFY(ReplaceFileAtomically(path, Hex("02")));
+        QCOMPARE(systemcalls::Calls(), (QStringList{"fsync file", "rename", "fsync folder"}));
+    }
+
+    void failingLastSteps_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("the file's flush fails") << "fsync file" << EIO << false << QByteArray("\x01");
+        QTest::newRow("the rename fails") << "rename" << EIO << false << QByteArray("\x01");
+        QTest::newRow("the folder's flush fails") << "fsync folder" << EIO << false << QByteArray("\x02");
+        QTest::newRow("no flush of folders here") << "fsync folder" << EINVAL << true << QByteArray("\x02");
+    }
+    void failingLastSteps()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, error);
+        QFETCH(bool, saved);
+        QFETCH(QByteArray, contents);
+        const QTemporaryDir scratch;
+        const QString path = scratch.filePath("song.mid");
+        QVERIFY(ReplaceFileAtomically(path, Hex("01")));
+        systemcalls::Reset();
+        systemcalls::FailNext(call, error);
+        QString reason;
+        QCOMPARE(ReplaceFileAtomically(path, Hex("02"), &reason), saved);
+        systemcalls::Reset();
+        QCOMPARE(reason.isEmpty(), saved);
+        QCOMPARE(Contents(path), contents);
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList{"song.mid"});
     }
 
     void refusesWhatIsNoRegularFile_data()

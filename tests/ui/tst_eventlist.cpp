@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(LabelText(f, "Label8"), QStringLiteral("3 (filtered: 0)"));
         for (int i = 0; i < FilterCount; ++i)
             QVERIFY(!f.Find<QCheckBox>(QStringLiteral("Check1_%1").arg(i))->isChecked());
-        QCOMPARE(f.Window->Document().SuppressFilterRefresh, 0);
+        QVERIFY(!f.Window->Display().SuppressFilterRefresh);
 
         f.Click(QStringLiteral("Command6_1"));
         QCOMPARE(rebuilds.count(), 2);
@@ -138,7 +138,7 @@ private slots:
         QSignalSpy rebuilds(f.ListModel(), &QAbstractItemModel::modelReset);
         f.Click(QStringLiteral("Option1_1"));
         QCOMPARE(rebuilds.count(), 1);
-        QCOMPARE(f.Window->Document().UseFlats, 1);
+        QVERIFY(f.Window->Display().UseFlats);
         QCOMPARE(f.Lines()[1], QStringLiteral("0\tChannel: 1; Note Off*: Db-5"));
         QCOMPARE(f.Window->SelectedLine(), 1);
         QCOMPARE(EnabledOf(f, {"Command9_0", "Command9_1", "Command10", "Command11", "Command12"}),
@@ -146,7 +146,7 @@ private slots:
 
         f.Click(QStringLiteral("Check1_0"));
         f.Click(QStringLiteral("Option1_0"));
-        QCOMPARE(f.Window->Document().UseFlats, 0);
+        QVERIFY(!f.Window->Display().UseFlats);
         QCOMPARE(f.Lines()[0], QStringLiteral("0\tChannel: 1; Note Off*: C#-5"));
         QCOMPARE(f.Window->SelectedLine(), -1);
         QCOMPARE(EnabledOf(f, {"Command10", "Command11", "Command12"}), QStringList());

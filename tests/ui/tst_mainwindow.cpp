@@ -160,7 +160,7 @@ private slots:
         QVERIFY(f.Start(before + path + after));
         QCOMPARE(f.Prompter.Calls.size(), std::size_t(0));
         QCOMPARE(f.Caption(), Loaded(path));
-        QCOMPARE(f.Window->Document().CurrentPath, path);
+        QCOMPARE(f.Window->Document().Path(), path);
         QCOMPARE(f.Lines(), QStringList({"0\tChannel: 1; Note On: C-5; Velocity: 64",
                                          "96\tChannel: 1; Note Off: C-5; Velocity: 0",
                                          "96\tMeta Event: 47 (End of Track)"}));
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(f.Caption(), NoSong);
         QVERIFY(Enabled(f, "Command2"));
         QCOMPARE(EnabledOf(f, ControlsOff), QStringList());
-        QCOMPARE(f.Window->Document().CurrentPath, path);
+        QCOMPARE(f.Window->Document().Path(), path);
         QVERIFY(f.Window->CurrentSong().IsEmpty());
     }
 
@@ -277,10 +277,10 @@ private slots:
         auto* combo = f.Find<QComboBox>(QStringLiteral("Combo1"));
         combo->setCurrentIndex(1);
         f.Window->MarkEdited();
-        // The file is gone: mode 1 must not read it.
+        // The file is gone: a refresh must not read it.
         QVERIFY(QFile::remove(path));
         QSignalSpy rebuilds(f.ListModel(), &QAbstractItemModel::modelReset);
-        f.Window->LoadSong(1);
+        f.Window->LoadSong(LoadMode::RefreshOnly);
         QCOMPARE(f.Prompter.Calls.size(), std::size_t(0));
         QCOMPARE(f.Caption(), Loaded(path, true));
         QCOMPARE(combo->count(), 2);
@@ -321,7 +321,7 @@ private slots:
             return;
         }
         QCOMPARE(f.Caption(), NoSong);
-        QCOMPARE(f.Window->Document().Edited, 0);
+        QCOMPARE(f.Window->Document().State(), EditState::Unchanged);
         QCOMPARE(EnabledOf(f, ControlsOff), QStringList());
         QVERIFY(Enabled(f, "Command2"));
         QCOMPARE(f.Lines(), QStringList());
@@ -359,7 +359,7 @@ private slots:
         const bool reverted = answer == PromptAnswer::Yes;
         QCOMPARE(f.Caption(), Loaded(path, !reverted));
         QCOMPARE(Enabled(f, "Command7"), !reverted);
-        QCOMPARE(f.Window->Document().Edited, reverted ? 0 : 1);
+        QCOMPARE(f.Window->Document().State(), reverted ? EditState::Unchanged : EditState::Changed);
         QCOMPARE(f.Lines().front(), reverted ? QStringLiteral("0\tChannel: 1; Note On: D-5; Velocity: 64")
                                               : QStringLiteral("0\tChannel: 1; Note On: C-5; Velocity: 64"));
     }
@@ -446,9 +446,9 @@ private slots:
         QCOMPARE(f.TakeTexts(), texts);
         QCOMPARE(f.Caption(), loads ? Loaded(path) : NoSong);
         if (button == QLatin1String("Command2"))
-            QCOMPARE(f.Window->Document().CurrentPath, QString());
+            QCOMPARE(f.Window->Document().Path(), QString());
         if (pick.isEmpty())
-            QCOMPARE(f.Window->Document().CurrentPath, f.Folder.path() + QLatin1Char('/'));
+            QCOMPARE(f.Window->Document().Path(), f.Folder.path() + QLatin1Char('/'));
     }
 
     void saveWritesTheImageAndAddsEndOfTrack_data()
@@ -472,7 +472,7 @@ private slots:
         QCOMPARE(f.TakeTexts(), Texts({smfmsg::AddEndOfTrack(1), std::string(smfmsg::Saved)}));
         QCOMPARE(ReadBytes(path), ToQByteArray(Song0(1, 96, {Hex("00 90 3C 40 60 80 3C 00 00 FF 2F 00")})));
         QCOMPARE(f.Caption(), Loaded(path));
-        QCOMPARE(f.Window->Document().Edited, 0);
+        QCOMPARE(f.Window->Document().State(), EditState::Unchanged);
         QVERIFY(!Enabled(f, "Command7"));
         const int lines = hideMeta ? 2 : 3;
         QCOMPARE(f.Lines().size(), lines);
@@ -523,7 +523,7 @@ private slots:
         QCOMPARE(f.TakeTexts(), Texts{std::string(smfmsg::DiskError)});
         QCOMPARE(f.Caption(), Loaded(path, true));
         QVERIFY(Enabled(f, "Command7"));
-        QCOMPARE(f.Window->Document().Edited, 1);
+        QCOMPARE(f.Window->Document().State(), EditState::Changed);
         const QString kept = how == QLatin1String("full") ? path : moved + QStringLiteral("/s.mid");
         QCOMPARE(ReadBytes(kept), ToQByteArray(bytes));
         QCOMPARE(QDir(QFileInfo(kept).path()).entryList(QDir::Files), QStringList({"s.mid"}));

@@ -67,10 +67,10 @@ inline QString DataOf(const WindowFixture& f, int event)
     return record ? HexText(record->Data) : QStringLiteral("none");
 }
 
-// Edited 1, the caption ending in "]*" and "&Revert" enabled, all three or none.
+// Changed, the caption ending in "]*" and "&Revert" enabled, all three or none.
 inline bool MarkedEdited(const WindowFixture& f, const QString& path)
 {
-    const bool edited = f.Window->Document().Edited == 1;
+    const bool edited = f.Window->Document().State() == EditState::Changed;
     const bool marked = f.Caption() == Loaded(path, true);
     const bool revert = f.Button(QStringLiteral("Command7"))->isEnabled();
     if (edited != marked || edited != revert)

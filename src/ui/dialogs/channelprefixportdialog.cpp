@@ -11,11 +11,11 @@ ChannelPrefixPortDialog::ChannelPrefixPortDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormA"));
     SetClientSize(237, 101);
-    QGroupBox* frame = AddFrame(this, QStringLiteral("Value"), 4, 4, 229, 45);
-    m_lists[0] = AddList(frame, QStringLiteral("Combo1_0"), ChannelPrefixItems(), 8, 16, 213, 21);
-    m_lists[1] = AddList(frame, QStringLiteral("Combo1_1"), ByteValueItems(), 8, 16, 213, 21);
-    m_lists[0]->hide();
-    m_lists[1]->hide();
+    QGroupBox* frame = Place(MakeControl<QGroupBox>(this, {}, QStringLiteral("Value")), 4, 4, 229, 45);
+    lists_[0] = Place(MakeList(frame, ControlName("Combo1", 0), ChannelPrefixItems()), 8, 16, 213, 21);
+    lists_[1] = Place(MakeList(frame, ControlName("Combo1", 1), ByteValueItems()), 8, 16, 213, 21);
+    lists_[0]->hide();
+    lists_[1]->hide();
     AddButtonPair(QStringLiteral("Ca&ncel"), QRect(4, 56, 112, 41), QRect(121, 56, 112, 41));
 }
 
@@ -23,8 +23,8 @@ void ChannelPrefixPortDialog::Prepare(std::uint8_t metaType, const ByteString& d
 {
     setWindowTitle(Latin1Text(ChannelPrefixPortCaption(metaType)));
     const bool channel = ShowsChannelList(metaType);
-    m_lists[0]->setHidden(!channel);
-    m_lists[1]->setHidden(channel);
+    lists_[0]->setHidden(!channel);
+    lists_[1]->setHidden(channel);
     ShownList()->setCurrentIndex(ChannelPrefixPortPosition(data));
 }
 
@@ -35,5 +35,5 @@ std::optional<ByteString> ChannelPrefixPortDialog::NewData() const
 
 QComboBox* ChannelPrefixPortDialog::ShownList() const
 {
-    return m_lists[0]->isHidden() ? m_lists[1] : m_lists[0];
+    return lists_[0]->isHidden() ? lists_[1] : lists_[0];
 }

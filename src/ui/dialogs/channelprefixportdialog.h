@@ -26,5 +26,5 @@ private:
     QComboBox* ShownList() const;
 
     // Combo1_0 channel list, Combo1_1 port list, one on top of the other.
-    std::array<QComboBox*, 2> m_lists{};
+    std::array<QComboBox*, 2> lists_{};
 };

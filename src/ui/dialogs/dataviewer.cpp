@@ -1,8 +1,8 @@
 // The Data Viewer: hex text in a read-only box, the raw bytes kept beside it.
 #include "dataviewer.h"
 
-#include "eventedit.h"
 #include "editmessages.h"
+#include "viewertext.h"
 
 #include <QFont>
 #include <QLabel>
@@ -12,47 +12,45 @@
 
 DataViewer::DataViewer(Prompter& prompter, QWidget* parent)
     : FixedDialog(parent)
-    , m_prompter(prompter)
+    , prompter_(prompter)
 {
     setObjectName(QStringLiteral("Form9"));
     SetClientSize(409, 177);
 
-    m_label = new QLabel(
-        QStringLiteral("You can't edit this Event, but you can see its data below, in Hexadecimal format."), this);
-    m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setToolTip(QStringLiteral("Right click to display the data in ASCII format instead"));
-    m_label->setCursor(Qt::WhatsThisCursor);
-    m_label->installEventFilter(this);
-    Place(m_label, 4, 4, 401, 21);
+    label_ = MakeControl<QLabel>(
+        this, QStringLiteral("Label1"),
+        QStringLiteral("You can't edit this Event, but you can see its data below, in Hexadecimal format."));
+    label_->setToolTip(QStringLiteral("Right click to display the data in ASCII format instead"));
+    label_->setCursor(Qt::WhatsThisCursor);
+    label_->installEventFilter(this);
+    Place(label_, 4, 4, 401, 21);
 
-    m_text = new QPlainTextEdit(this);
-    m_text->setObjectName(QStringLiteral("Text1"));
-    m_text->setReadOnly(true);
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_ = MakeControl<QPlainTextEdit>(this, QStringLiteral("Text1"));
+    text_->setReadOnly(true);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
-    m_text->setFont(courier);
-    Place(m_text, 4, 32, 401, 113);
+    text_->setFont(courier);
+    Place(text_, 4, 32, 401, 113);
 
-    auto* ok = new QPushButton(QStringLiteral("O&k"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
-    Place(ok, 4, 152, 401, 21);
+    QPushButton* ok = Place(MakeControl<QPushButton>(this, QStringLiteral("Command1"), QStringLiteral("O&k")), 4, 152,
+                            401, 21);
     connect(ok, &QPushButton::clicked, this, [this] { Finish(true); });
 }
 
 void DataViewer::Prepare(std::string_view eventName, const ByteString& data)
 {
     setWindowTitle(Latin1Text(editmsg::ViewerCaption(eventName)));
-    m_text->setPlainText(Latin1Text(ViewerText(eventName, data)));
-    m_data = data;
+    text_->setPlainText(Latin1Text(ViewerText(eventName, data)));
+    data_ = data;
 }
 
 bool DataViewer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_label && event->type() == QEvent::MouseButtonPress)
+    if (watched == label_ && event->type() == QEvent::MouseButtonPress)
         Label1_MouseDown(static_cast<QMouseEvent*>(event)->button());
     return FixedDialog::eventFilter(watched, event);
 }
@@ -60,5 +58,5 @@ bool DataViewer::eventFilter(QObject* watched, QEvent* event)
 void DataViewer::Label1_MouseDown(Qt::MouseButton button)
 {
     if (button == Qt::RightButton)
-        ShowAsciiView(m_prompter, m_data);
+        ShowAsciiView(prompter_, data_);
 }

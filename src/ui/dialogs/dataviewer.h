@@ -20,7 +20,7 @@ public:
     // eventName is "Meta Event", "SysEx Event" or "Unrecognized Event".
     void Prepare(std::string_view eventName, const ByteString& data);
     // The raw data kept beside the visible text, for the ASCII view.
-    const ByteString& Data() const { return m_data; }
+    const ByteString& Data() const { return data_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,8 +28,8 @@ protected:
 private:
     void Label1_MouseDown(Qt::MouseButton button);
 
-    Prompter& m_prompter;
-    ByteString m_data;
-    QLabel* m_label = nullptr;
-    QPlainTextEdit* m_text = nullptr;
+    Prompter& prompter_;
+    ByteString data_;
+    QLabel* label_ = nullptr;
+    QPlainTextEdit* text_ = nullptr;
 };

@@ -12,17 +12,17 @@ EditEventDialog::EditEventDialog(QWidget* parent)
     SetClientSize(245, 141);
 
     std::vector<std::string> types(TypeListItems.begin(), TypeListItems.end());
-    QGroupBox* typeFrame = AddFrame(this, QStringLiteral("Type"), 4, 4, 237, 45);
-    m_lists[3] = AddList(typeFrame, QStringLiteral("Combo1_3"), types, 8, 16, 221, 21);
-    QGroupBox* channelFrame = AddFrame(this, QStringLiteral("Channel"), 4, 52, 81, 45);
-    m_lists[0] = AddList(channelFrame, QStringLiteral("Combo1_0"), {}, 8, 16, 65, 21);
-    QGroupBox* parameterFrame = AddFrame(this, QStringLiteral("Parameters"), 88, 52, 153, 45);
-    m_lists[1] = AddList(parameterFrame, QStringLiteral("Combo1_1"), {}, 8, 16, 65, 21);
-    m_lists[2] = AddList(parameterFrame, QStringLiteral("Combo1_2"), {}, 80, 16, 65, 21);
+    QGroupBox* typeFrame = Place(MakeControl<QGroupBox>(this, {}, QStringLiteral("Type")), 4, 4, 237, 45);
+    lists_[3] = Place(MakeList(typeFrame, ControlName("Combo1", 3), types), 8, 16, 221, 21);
+    QGroupBox* channelFrame = Place(MakeControl<QGroupBox>(this, {}, QStringLiteral("Channel")), 4, 52, 81, 45);
+    lists_[0] = Place(MakeList(channelFrame, ControlName("Combo1", 0), {}), 8, 16, 65, 21);
+    QGroupBox* parameterFrame = Place(MakeControl<QGroupBox>(this, {}, QStringLiteral("Parameters")), 88, 52, 153, 45);
+    lists_[1] = Place(MakeList(parameterFrame, ControlName("Combo1", 1), {}), 8, 16, 65, 21);
+    lists_[2] = Place(MakeList(parameterFrame, ControlName("Combo1", 2), {}), 80, 16, 65, 21);
     AddButtonPair(QStringLiteral("Canc&el"), QRect(4, 104, 116, 33), QRect(125, 104, 116, 33));
 
     for (int i = 0; i < 4; ++i)
-        connect(m_lists[i], &QComboBox::currentIndexChanged, this, [this, i] { Combo1_Click(i); });
+        connect(lists_[i], &QComboBox::currentIndexChanged, this, [this, i] { Combo1_Click(i); });
     FillLists();
 }
 
@@ -30,17 +30,17 @@ void EditEventDialog::FillLists()
 {
     const auto channels = ChannelListItems();
     const auto parameters = ParameterListItems();
-    FillList(m_lists[0], {channels.begin(), channels.end()});
-    FillList(m_lists[1], {parameters.begin(), parameters.end()});
-    FillList(m_lists[2], {parameters.begin(), parameters.end()});
+    FillList(lists_[0], {channels.begin(), channels.end()});
+    FillList(lists_[1], {parameters.begin(), parameters.end()});
+    FillList(lists_[2], {parameters.begin(), parameters.end()});
 }
 
 void EditEventDialog::Prepare(const ChannelEventValues& values)
 {
-    m_lists[0]->setCurrentIndex(values.Channel);
-    m_lists[1]->setCurrentIndex(values.Data1);
-    m_lists[2]->setCurrentIndex(values.Data2);
-    m_lists[3]->setCurrentIndex(values.TypePosition);
+    lists_[0]->setCurrentIndex(values.Channel);
+    lists_[1]->setCurrentIndex(values.Data1);
+    lists_[2]->setCurrentIndex(values.Data2);
+    lists_[3]->setCurrentIndex(values.TypePosition);
     // A type equal to the previous one sends no change, yet the rule must hold.
     Combo1_Click(3);
 }
@@ -48,10 +48,10 @@ void EditEventDialog::Prepare(const ChannelEventValues& values)
 ChannelEventValues EditEventDialog::Values() const
 {
     ChannelEventValues values;
-    values.Channel = m_lists[0]->currentIndex();
-    values.Data1 = m_lists[1]->currentIndex();
-    values.Data2 = m_lists[2]->currentIndex();
-    values.TypePosition = m_lists[3]->currentIndex();
+    values.Channel = lists_[0]->currentIndex();
+    values.Data1 = lists_[1]->currentIndex();
+    values.Data2 = lists_[2]->currentIndex();
+    values.TypePosition = lists_[3]->currentIndex();
     return values;
 }
 
@@ -59,5 +59,5 @@ void EditEventDialog::Combo1_Click(int index)
 {
     if (index != 3)
         return;
-    m_lists[2]->setHidden(!SecondParameterShown(m_lists[3]->currentIndex()));
+    lists_[2]->setHidden(!SecondParameterShown(lists_[3]->currentIndex()));
 }

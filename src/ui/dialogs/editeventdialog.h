@@ -24,5 +24,5 @@ private:
     void Combo1_Click(int index);
 
     // Combo1_0 channel, Combo1_1 first parameter, Combo1_2 second parameter, Combo1_3 type.
-    std::array<QComboBox*, 4> m_lists{};
+    std::array<QComboBox*, 4> lists_{};
 };

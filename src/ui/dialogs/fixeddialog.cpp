@@ -3,7 +3,6 @@
 #include "fixeddialog.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QFontInfo>
@@ -11,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStringList>
 
 namespace {
 
@@ -37,11 +35,6 @@ QFont FittedFont(QFont font, const QString& text, const QSize& room, bool wrap)
 
 }  // namespace
 
-QString Latin1Text(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 FixedDialog::FixedDialog(QWidget* parent)
     : ButtonOnlyDialog(parent)
 {
@@ -56,8 +49,8 @@ FixedDialog::FixedDialog(QWidget* parent)
 
 void FixedDialog::SetCancelEnabled(bool enabled)
 {
-    if (m_cancel)
-        m_cancel->setEnabled(enabled);
+    if (cancel_)
+        cancel_->setEnabled(enabled);
 }
 
 int FixedDialog::Scaled(int pixels) const
@@ -65,54 +58,17 @@ int FixedDialog::Scaled(int pixels) const
     return qRound(pixels * logicalDpiX() / 96.0);
 }
 
-void FixedDialog::Place(QWidget* widget, int left, int top, int width, int height) const
-{
-    widget->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
-}
-
 void FixedDialog::SetClientSize(int width, int height)
 {
     setFixedSize(Scaled(width), Scaled(height));
 }
 
-QGroupBox* FixedDialog::AddFrame(QWidget* parent, const QString& title, int left, int top, int width, int height)
-{
-    auto* frame = new QGroupBox(title, parent);
-    Place(frame, left, top, width, height);
-    return frame;
-}
-
-QComboBox* FixedDialog::AddList(QWidget* parent, const QString& name, const std::vector<std::string>& items,
-                                int left, int top, int width, int height)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(false);
-    FillList(list, items);
-    Place(list, left, top, width, height);
-    return list;
-}
-
-void FixedDialog::FillList(QComboBox* list, const std::vector<std::string>& items)
-{
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(items.size()));
-    for (const std::string& item : items)
-        texts.append(Latin1Text(item));
-    list->clear();
-    list->addItems(texts);
-}
-
 void FixedDialog::AddButtonPair(const QString& cancelCaption, const QRect& ok, const QRect& cancel)
 {
-    m_ok = new QPushButton(QStringLiteral("O&k"), this);
-    m_ok->setObjectName(QStringLiteral("Command1_0"));
-    Place(m_ok, ok.x(), ok.y(), ok.width(), ok.height());
-    m_cancel = new QPushButton(cancelCaption, this);
-    m_cancel->setObjectName(QStringLiteral("Command1_1"));
-    Place(m_cancel, cancel.x(), cancel.y(), cancel.width(), cancel.height());
-    connect(m_ok, &QPushButton::clicked, this, [this] { Command1_Click(0); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { Command1_Click(1); });
+    ok_ = Place(MakeControl<QPushButton>(this, ControlName("Command1", 0), QStringLiteral("O&k")), ok);
+    cancel_ = Place(MakeControl<QPushButton>(this, ControlName("Command1", 1), cancelCaption), cancel);
+    connect(ok_, &QPushButton::clicked, this, [this] { Command1_Click(0); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { Command1_Click(1); });
 }
 
 void FixedDialog::Command1_Click(int index)
@@ -122,7 +78,7 @@ void FixedDialog::Command1_Click(int index)
 
 void FixedDialog::Finish(bool accepted)
 {
-    m_result = accepted ? QStringLiteral("1") : QString();
+    result_ = accepted ? QStringLiteral("1") : QString();
     done(accepted ? QDialog::Accepted : QDialog::Rejected);
 }
 

@@ -4,47 +4,43 @@
 #pragma once
 
 #include "buttononlydialog.h"
+#include "dialogcontrols.h"
 
 #include <QString>
 
-#include <string>
-#include <string_view>
-#include <vector>
-
-class QComboBox;
-class QGroupBox;
 class QPushButton;
-
-// Text the core built from bytes: one byte, one Latin-1 character.
-QString Latin1Text(std::string_view text);
 
 class FixedDialog : public ButtonOnlyDialog {
     Q_OBJECT
 public:
     explicit FixedDialog(QWidget* parent);
 
-    // "1" after "O&k", "" after the cancel button or before any use.
-    const QString& Result() const { return m_result; }
-    bool Accepted() const { return m_result == QStringLiteral("1"); }
-    void ClearResult() { m_result.clear(); }
+    // The result is "1" after "O&k", "" after the cancel button or before any use.
+    bool Accepted() const { return result_ == QStringLiteral("1"); }
+    void ClearResult() { result_.clear(); }
 
     // The cancel button of the button pair (index 1); does nothing without one.
     void SetCancelEnabled(bool enabled);
 
 protected:
     int Scaled(int pixels) const;
-    void Place(QWidget* widget, int left, int top, int width, int height) const;
+    // Puts widget at a rectangle given in pixels at 96 DPI and hands it back.
+    template <typename Widget>
+    Widget* Place(Widget* widget, int left, int top, int width, int height) const
+    {
+        widget->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+        return widget;
+    }
+    template <typename Widget>
+    Widget* Place(Widget* widget, const QRect& box) const
+    {
+        return Place(widget, box.x(), box.y(), box.width(), box.height());
+    }
     void SetClientSize(int width, int height);
-    QGroupBox* AddFrame(QWidget* parent, const QString& title, int left, int top, int width, int height);
-    // Pick-only list filled with items, placed as given.
-    QComboBox* AddList(QWidget* parent, const QString& name, const std::vector<std::string>& items, int left,
-                       int top, int width, int height);
-    static void FillList(QComboBox* list, const std::vector<std::string>& items);
 
     // The control array Command1: "O&k" (Command1_0) and the cancel button (Command1_1).
     void AddButtonPair(const QString& cancelCaption, const QRect& ok, const QRect& cancel);
-    QPushButton* OkButton() const { return m_ok; }
-    QPushButton* CancelButton() const { return m_cancel; }
+    QPushButton* OkButton() const { return ok_; }
     // Index 0 accepts, any other cancels; a dialog may refuse to accept.
     virtual void Command1_Click(int index);
     // Sets the result and hides the dialog (ending a modal run).
@@ -57,7 +53,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString m_result;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
+    QString result_;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
 };

@@ -20,6 +20,6 @@ public:
     std::optional<ByteString> NewData() const;
 
 private:
-    QComboBox* m_accidentals = nullptr;   // Combo1
-    QComboBox* m_mode = nullptr;          // Combo2
+    QComboBox* accidentals_ = nullptr;   // Combo1
+    QComboBox* mode_ = nullptr;          // Combo2
 };

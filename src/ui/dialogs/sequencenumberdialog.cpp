@@ -13,26 +13,24 @@ SequenceNumberDialog::SequenceNumberDialog(QWidget* parent)
     setObjectName(QStringLiteral("FormC"));
     setWindowTitle(QStringLiteral("Edit Sequence Number Meta Event"));
     SetClientSize(253, 53);
-    QGroupBox* frame = AddFrame(this, QStringLiteral("(0 .. 65535)"), 4, 4, 77, 45);
-    m_text = new QLineEdit(frame);
-    m_text->setObjectName(QStringLiteral("Text1"));
-    Place(m_text, 8, 16, 61, 21);
+    QGroupBox* frame = Place(MakeControl<QGroupBox>(this, {}, QStringLiteral("(0 .. 65535)")), 4, 4, 77, 45);
+    text_ = Place(MakeControl<QLineEdit>(frame, QStringLiteral("Text1")), 8, 16, 61, 21);
     AddButtonPair(QStringLiteral("Ca&ncel"), QRect(88, 8, 77, 41), QRect(172, 8, 77, 41));
-    connect(m_text, &QLineEdit::textChanged, this, &SequenceNumberDialog::Text1_Change);
+    connect(text_, &QLineEdit::textChanged, this, &SequenceNumberDialog::Text1_Change);
 }
 
 void SequenceNumberDialog::Prepare(const ByteString& data)
 {
-    m_text->setText(Latin1Text(SequenceNumberText(data)));
+    text_->setText(Latin1Text(SequenceNumberText(data)));
     Text1_Change();
 }
 
 std::optional<ByteString> SequenceNumberDialog::NewData() const
 {
-    return SequenceNumberData(m_text->text().toStdString());
+    return SequenceNumberData(text_->text().toStdString());
 }
 
 void SequenceNumberDialog::Text1_Change()
 {
-    OkButton()->setEnabled(SequenceNumberTextValid(m_text->text().toStdString()));
+    OkButton()->setEnabled(SequenceNumberTextValid(text_->text().toStdString()));
 }

@@ -21,5 +21,5 @@ public:
 private:
     void Text1_Change();
 
-    QLineEdit* m_text = nullptr;
+    QLineEdit* text_ = nullptr;
 };

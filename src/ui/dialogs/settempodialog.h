@@ -27,7 +27,7 @@ protected:
 private:
     void Text1_Change();
 
-    Prompter& m_prompter;
-    QLineEdit* m_text = nullptr;
-    QLabel* m_label = nullptr;
+    Prompter& prompter_;
+    QLineEdit* text_ = nullptr;
+    QLabel* label_ = nullptr;
 };

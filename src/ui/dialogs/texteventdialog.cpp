@@ -12,24 +12,23 @@ TextEventDialog::TextEventDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form5"));
     SetClientSize(429, 269);
-    m_text = new QPlainTextEdit(this);
-    m_text->setObjectName(QStringLiteral("Text1"));
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text->setTabChangesFocus(false);
-    Place(m_text, 4, 4, 421, 217);
+    text_ = MakeControl<QPlainTextEdit>(this, QStringLiteral("Text1"));
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setTabChangesFocus(false);
+    Place(text_, 4, 4, 421, 217);
     AddButtonPair(QStringLiteral("Can&cel"), QRect(4, 228, 208, 37), QRect(217, 228, 208, 37));
 }
 
 void TextEventDialog::Prepare(std::uint8_t metaType, const ByteString& data)
 {
     setWindowTitle(Latin1Text(editmsg::TextEventCaption(metaType)));
-    m_text->setPlainText(QString::fromStdU16String(DataToEditText(data)));
+    text_->setPlainText(QString::fromStdU16String(DataToEditText(data)));
 }
 
 ByteString TextEventDialog::NewData() const
 {
     // The raw text keeps no-break spaces (byte 160), which toPlainText turns into blanks.
-    return EditTextToData(m_text->document()->toRawText().toStdU16String());
+    return EditTextToData(text_->document()->toRawText().toStdU16String());
 }

@@ -20,5 +20,5 @@ public:
     ByteString NewData() const;
 
 private:
-    QPlainTextEdit* m_text = nullptr;
+    QPlainTextEdit* text_ = nullptr;
 };

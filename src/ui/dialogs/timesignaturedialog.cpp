@@ -14,7 +14,7 @@ TimeSignatureDialog::TimeSignatureDialog(QWidget* parent)
     setWindowTitle(QStringLiteral("Edit Time Signature Meta Event"));
     SetClientSize(297, 201);
 
-    QGroupBox* values = AddFrame(this, QStringLiteral("Values"), 4, 4, 289, 117);
+    QGroupBox* values = Place(MakeControl<QGroupBox>(this, {}, QStringLiteral("Values")), 4, 4, 289, 117);
     const std::array<QString, 4> captions = {QStringLiteral("Numerator:"), QStringLiteral("Denominator:"),
                                              QStringLiteral("Metronome Pulse:"),
                                              QStringLiteral("32nd Notes per Beat:")};
@@ -22,20 +22,17 @@ TimeSignatureDialog::TimeSignatureDialog(QWidget* parent)
     const std::vector<std::string> denominators = DenominatorItems();
     for (int k = 0; k < 4; ++k) {
         const int top = 16 + 24 * k;
-        auto* label = new QLabel(captions[k], values);
-        label->setObjectName(QStringLiteral("Label1_%1").arg(k));
-        Place(label, 8, top, 109, 21);
-        m_lists[k] = AddList(values, QStringLiteral("Combo1_%1").arg(k), k == 1 ? denominators : byteValues, 120,
-                             top, 161, 21);
+        Place(MakeControl<QLabel>(values, ControlName("Label1", k), captions[k]), 8, top, 109, 21);
+        lists_[k] = Place(MakeList(values, ControlName("Combo1", k), k == 1 ? denominators : byteValues), 120, top,
+                          161, 21);
     }
 
-    QGroupBox* note = AddFrame(this, QStringLiteral("Please note"), 4, 128, 185, 69);
-    auto* noteLabel = new QLabel(QStringLiteral("Certain value combinations are invalid. Do not edit these values "
-                                                "if you don't know what you're doing."),
-                                 note);
-    noteLabel->setObjectName(QStringLiteral("Label2"));
+    QGroupBox* note = Place(MakeControl<QGroupBox>(this, {}, QStringLiteral("Please note")), 4, 128, 185, 69);
+    auto* noteLabel = Place(MakeControl<QLabel>(note, QStringLiteral("Label2"),
+                                                QStringLiteral("Certain value combinations are invalid. Do not edit "
+                                                               "these values if you don't know what you're doing.")),
+                            8, 16, 169, 45);
     noteLabel->setWordWrap(true);
-    Place(noteLabel, 8, 16, 169, 45);
 
     AddButtonPair(QStringLiteral("Canc&el"), QRect(196, 128, 97, 32), QRect(196, 165, 97, 32));
 }
@@ -44,13 +41,13 @@ void TimeSignatureDialog::Prepare(const ByteString& data)
 {
     const TimeSignaturePositions positions = TimeSignatureDialogPositions(data);
     for (int k = 0; k < 4; ++k)
-        m_lists[k]->setCurrentIndex(positions[k]);
+        lists_[k]->setCurrentIndex(positions[k]);
 }
 
 std::optional<ByteString> TimeSignatureDialog::NewData() const
 {
     TimeSignaturePositions positions{};
     for (int k = 0; k < 4; ++k)
-        positions[k] = m_lists[k]->currentIndex();
+        positions[k] = lists_[k]->currentIndex();
     return TimeSignatureData(positions);
 }

@@ -22,5 +22,5 @@ public:
 
 private:
     // Combo1_0 .. Combo1_3 beside the labels Label1_0 .. Label1_3.
-    std::array<QComboBox*, 4> m_lists{};
+    std::array<QComboBox*, 4> lists_{};
 };
