@@ -2,7 +2,20 @@
 // they are (never as markup), wrapped and cut; a very long line is built only
 // as far as it can be seen; a path reaches the caption unchanged; and every
 // label of the window and its dialogs shows its text as plain text.
+#include "changetimedialog.h"
+#include "channelprefixportdialog.h"
+#include "createeventdialog.h"
+#include "dataviewer.h"
+#include "editeventdialog.h"
+#include "editordialogs.h"
 #include "eventlistmodel.h"
+#include "keysignaturedialog.h"
+#include "noteoffconverterdialog.h"
+#include "sequencenumberdialog.h"
+#include "settempodialog.h"
+#include "texteventdialog.h"
+#include "timedivisiondialog.h"
+#include "timesignaturedialog.h"
 #include "plaintexttip.h"
 #include "smfbuilder.h"
 #include "uifixture.h"
@@ -199,10 +212,15 @@ private slots:
     {
         WindowFixture f;
         LoadMixed(f);
+        // Every dialog the window can open, made beside the window's own.
+        EditorDialogs dialogs(*f.Window, f.Prompter);
+        const QList<QDialog*> made = {&dialogs.EditEvent(),     &dialogs.TextEvent(),        &dialogs.SequenceNumber(),
+                                      &dialogs.SetTempo(),      &dialogs.ChannelPrefixPort(), &dialogs.TimeSignature(),
+                                      &dialogs.KeySignature(),  &dialogs.Viewer(),           &dialogs.TimeDivision(),
+                                      &dialogs.NoteOffConverter(), &dialogs.CreateEvent(),   &dialogs.ChangeTime()};
         QList<QLabel*> labels = f.Window->findChildren<QLabel*>();
-        for (QDialog* dialog : f.Window->findChildren<QDialog*>())
-            labels += dialog->findChildren<QLabel*>();
-        QVERIFY(labels.size() >= 8);
+        // The window's eight and those of the dialogs with texts of their own.
+        QVERIFY(labels.size() >= 8 + 5);
         for (const QLabel* label : labels)
             QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
     }
