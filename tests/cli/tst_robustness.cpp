@@ -2,6 +2,7 @@
 // written, odd paths, and name tables that are missing or strange.
 #include "clirun.h"
 #include "smfbuilder.h"
+#include "specialfiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -171,24 +172,34 @@ private slots:
     void saveToWhatIsNoFile_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::newRow("a missing folder") << dir.filePath("missing/old.mid");
-        QTest::newRow("a folder") << dir.path();
-        QTest::newRow("an empty argument") << QString();
-        QTest::newRow("/dev/full") << QString("/dev/full");
-        QTest::newRow("/dev/null") << QString("/dev/null");
+        QTest::addColumn<QString>("special"); // the kind of special file made as the target
+        QTest::newRow("a missing folder") << dir.filePath("missing/old.mid") << QString();
+        QTest::newRow("a folder") << dir.path() << QString();
+        QTest::newRow("an empty argument") << QString() << QString();
+        for (const QString& kind : SpecialKinds())
+            QTest::newRow(qPrintable(kind)) << QString() << kind;
     }
     void saveToWhatIsNoFile()
     {
         QFETCH(QString, target);
+        QFETCH(QString, special);
+        const QTemporaryDir scratch;
+        if (!special.isEmpty()) {
+            const SpecialFile made = MakeSpecialFile(scratch.path(), special);
+            if (made.Path.isEmpty())
+                QSKIP(qPrintable(made.Failure));
+            target = made.Path;
+        }
         const QString in = Write(dir, "closed.mid", Closed);
         const QStringList before = FilesIn(dir.path());
+        const QStringList scratchBefore = FilesIn(scratch.path());
         const Result result = Brontavel({"--write", target, in});
         QCOMPARE(result.Status, 1);
         QCOMPARE(result.Out, DiskError);
         QCOMPARE(FilesIn(dir.path()), before);
-        struct stat info {};
-        if (target.startsWith("/dev/"))
-            QVERIFY(::stat(qPrintable(target), &info) == 0 && S_ISCHR(info.st_mode));
+        QCOMPARE(FilesIn(scratch.path()), scratchBefore);
+        if (!special.isEmpty())
+            QVERIFY(IsSpecialFile(target, special));
     }
 
     // A tiny tmpfs in a mount namespace of its own, filled up before the save.
@@ -200,9 +211,9 @@ private slots:
         QVERIFY(ReplaceFile(results + "/old.mid"));
         const QString in = Write(dir, "closed.mid", Closed);
         const char* script = R"sh(m=$1 r=$2
-mount -t tmpfs -o size=64k tmpfs "$m" 2>/dev/null || exit 42
+mount -t tmpfs -o size=64k tmpfs "$m" 2>"$r/mount.txt" || exit 42
 cp "$r/old.mid" "$m/old.mid"
-head -c 1048576 /dev/zero > "$m/fill" 2>/dev/null
+yes | head -c 1048576 > "$m/fill" 2>"$r/fill.txt"
 [ "$(df --output=avail "$m" | tail -1 | tr -d ' ')" = 0 ] || exit 43
 "$3" --write "$m/old.mid" "$4" > "$r/out.txt"
 echo $? > "$r/status.txt"
@@ -229,15 +240,23 @@ ls -A "$m" > "$r/files.txt")sh";
         QTest::newRow("CJK and emoji") << dir.filePath(QString::fromUtf8("\xe6\x9b\xb2 \xf0\x9f\x8e\xb5.mid")) << true;
         QTest::newRow("leading blank and dash") << dir.filePath(" -x.mid") << true;
         QTest::newRow("a folder") << dir.path() << false;
-        QTest::newRow("/dev/zero") << QString("/dev/zero") << false;
-        QTest::newRow("/dev/null") << QString("/dev/null") << false;
         QTest::newRow("an empty argument") << QString() << false;
         QTest::newRow("a missing file") << dir.filePath("none.mid") << false;
+        // A special file of the kind the path names, made in a scratch folder.
+        for (const QString& kind : SpecialKinds())
+            QTest::newRow(qPrintable(kind)) << kind << false;
     }
     void oddInputPaths()
     {
         QFETCH(QString, path);
         QFETCH(bool, exists);
+        const QTemporaryDir scratch;
+        if (SpecialKinds().contains(path)) {
+            const SpecialFile made = MakeSpecialFile(scratch.path(), path);
+            if (made.Path.isEmpty())
+                QSKIP(qPrintable(made.Failure));
+            path = made.Path;
+        }
         if (exists)
             QVERIFY(!Write(dir, QFileInfo(path).fileName(), Closed).isEmpty());
         const Result check = Brontavel({"--check", path});

@@ -2,6 +2,7 @@
 // be refused untouched.
 #include "fileio.h"
 #include "smfbuilder.h"
+#include "specialfiles.h"
 #include "systemcalls.h"
 
 #include <QTemporaryDir>
@@ -10,12 +11,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-bool IsCharacterDevice(const char* path)
-{
-    struct stat info {};
-    return ::stat(path, &info) == 0 && S_ISCHR(info.st_mode);
-}
 
 QByteArray Contents(const QString& path)
 {
@@ -188,9 +183,6 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("empty path") << QString();
         QTest::newRow("a folder") << dir.path();
-        QTest::newRow("/dev/null") << QString("/dev/null");
-        QTest::newRow("/dev/full") << QString("/dev/full");
-        QTest::newRow("/dev/zero") << QString("/dev/zero");
     }
     void refusesWhatIsNoRegularFile()
     {
@@ -198,20 +190,32 @@ private slots:
         QString error;
         QVERIFY(!ReplaceFileAtomically(path, Hex("4D 54 68 64"), &error));
         QVERIFY(!error.isEmpty());
-        if (path.startsWith("/dev/"))
-            QVERIFY(IsCharacterDevice(qPrintable(path)));
-        else if (!path.isEmpty())
+        QVERIFY(!ReadWholeFile(path));
+        if (!path.isEmpty())
             QVERIFY(QFileInfo(path).isDir());
     }
 
-    void refusesAPipe()
+    // Renaming a plain file over a device would break it for the whole machine
+    // (as root even its null device), and reading one would never end.
+    void refusesSpecialFiles_data()
     {
-        const QString fifo = dir.filePath("pipe");
-        QCOMPARE(::mkfifo(qPrintable(fifo), 0600), 0);
-        QVERIFY(!ReplaceFileAtomically(fifo, Hex("00")));
-        QVERIFY(!ReadWholeFile(fifo)); // and does not block waiting for a writer
-        struct stat info {};
-        QVERIFY(::stat(qPrintable(fifo), &info) == 0 && S_ISFIFO(info.st_mode));
+        QTest::addColumn<QString>("kind");
+        for (const QString& kind : SpecialKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void refusesSpecialFiles()
+    {
+        QFETCH(QString, kind);
+        const QTemporaryDir scratch;
+        const SpecialFile special = MakeSpecialFile(scratch.path(), kind);
+        if (special.Path.isEmpty())
+            QSKIP(qPrintable(special.Failure));
+        QString error;
+        QVERIFY(!ReplaceFileAtomically(special.Path, Hex("4D 54 68 64"), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!ReadWholeFile(special.Path)); // a pipe without a writer does not block it
+        QVERIFY(IsSpecialFile(special.Path, kind));
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList{kind});
     }
 
     void readsOnlyRegularFiles()
@@ -222,8 +226,6 @@ private slots:
         QVERIFY(ReadWholeFile(dir.filePath("empty.bin")) == std::nullopt);
         QVERIFY(ReplaceFileAtomically(dir.filePath("empty.bin"), {}));
         QCOMPARE(ReadWholeFile(dir.filePath("empty.bin"))->size(), std::size_t(0));
-        for (const char* device : {"/dev/zero", "/dev/null"})
-            QVERIFY2(!ReadWholeFile(device), device);
         QVERIFY(!ReadWholeFile(dir.path()));
         QVERIFY(!ReadWholeFile(QString()));
     }

@@ -2,6 +2,7 @@
 
 #include "dialogcontrols.h"
 #include "editmessages.h"
+#include "eventtypes.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -12,16 +13,31 @@ namespace {
 
 using EventButton = CreateEventDialog::EventButton;
 
+// Each button's index is the kind or the meta type it creates.
 constexpr EventButton NormalButtons[] = {
-    {8, "Note Of&f"},     {9, "No&te On"},  {10, "Note &Aftertouch"}, {11, "&Controller"},
-    {12, "Instr&ument"}, {13, "Channel Aftertouc&h"}, {14, "Pitch Ben&d"},
+    {NumberOf(EventKind::NoteOff), "Note Of&f"},
+    {NumberOf(EventKind::NoteOn), "No&te On"},
+    {NumberOf(EventKind::NoteAftertouch), "Note &Aftertouch"},
+    {NumberOf(EventKind::Controller), "&Controller"},
+    {NumberOf(EventKind::Instrument), "Instr&ument"},
+    {NumberOf(EventKind::ChannelAftertouch), "Channel Aftertouc&h"},
+    {NumberOf(EventKind::PitchBend), "Pitch Ben&d"},
 };
 
 constexpr EventButton MetaButtons[] = {
-    {0, "Se&quence Number"}, {1, "Te&xt"},     {2, "Cop&yright"},       {3, "Track& Name"},
-    {4, "&Instrument Name"}, {5, "Lyric&s"},   {6, "Ma&rker"},          {7, "Cu&e Point"},
-    {32, "Midi Channe&l"},   {33, "Midi &Port"}, {81, "Te&mpo"},        {88, "Time Si&gnature"},
-    {89, "&Key Signature"},
+    {NumberOf(MetaType::SequenceNumber), "Se&quence Number"},
+    {NumberOf(MetaType::Text), "Te&xt"},
+    {NumberOf(MetaType::Copyright), "Cop&yright"},
+    {NumberOf(MetaType::TrackName), "Track& Name"},
+    {NumberOf(MetaType::InstrumentName), "&Instrument Name"},
+    {NumberOf(MetaType::Lyrics), "Lyric&s"},
+    {NumberOf(MetaType::Marker), "Ma&rker"},
+    {NumberOf(MetaType::CuePoint), "Cu&e Point"},
+    {NumberOf(MetaType::ChannelPrefix), "Midi Channe&l"},
+    {NumberOf(MetaType::Port), "Midi &Port"},
+    {NumberOf(MetaType::SetTempo), "Te&mpo"},
+    {NumberOf(MetaType::TimeSignature), "Time Si&gnature"},
+    {NumberOf(MetaType::KeySignature), "&Key Signature"},
 };
 
 } // namespace
