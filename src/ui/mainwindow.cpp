@@ -232,15 +232,18 @@ void MainWindow::SaveSong()
 
 void MainWindow::Command4_Click()
 {
-    if (document_.HasUnsavedChanges()
-        && prompter_.Show(uimsg::ExitEdited, PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
-        return;
     close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Closing the window from its frame ends the program without a question.
+    // Exit and the window's frame (close box, window menu, keyboard) end the
+    // program the same way: a song with unsaved changes is not lost without a question.
+    if (document_.HasUnsavedChanges()
+        && prompter_.Show(uimsg::ExitEdited, PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
