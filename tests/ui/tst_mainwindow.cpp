@@ -32,6 +32,14 @@ namespace {
 const QStringList ControlsOff = {"Command3", "Command7", "Command8", "Command5", "Command9_0", "Command9_1",
                                  "Command10", "Command11", "Command12", "Command6_0", "Command6_1"};
 
+// The window with the real Qt prompter, its boxes over the window.
+struct RealBoxesWindow {
+    QtPrompter Prompter;
+    ScriptedDialogRunner Runner;
+    MainWindow Window{Prompter, Runner};
+    RealBoxesWindow() { Prompter.SetOwner(&Window); }
+};
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -182,8 +190,6 @@ private slots:
         QTest::addColumn<QString>("commandLine");
         QTest::newRow("empty") << "";
         QTest::newRow("blanks") << "   ";
-        QTest::newRow("a lone quote") << "\"";
-        QTest::newRow("two quotes") << " \"\" ";
     }
     void emptyCommandLinesLoadNothing()
     {
@@ -193,6 +199,32 @@ private slots:
         QCOMPARE(f.Prompter.Calls.size(), std::size_t(0));
         QCOMPARE(f.Caption(), NoSong);
         QVERIFY(Enabled(f, "Command2"));
+    }
+
+    void commandLineOfQuotesAloneGetsTheReadError_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::newRow("two quotes") << "\"\"";
+        QTest::newRow("two quotes and blanks") << "  \"\" ";
+        QTest::newRow("a lone quote") << "\"";
+        QTest::newRow("quotes around blanks") << "\"  \"";
+    }
+    void commandLineOfQuotesAloneGetsTheReadError()
+    {
+        QFETCH(QString, commandLine);
+        RealBoxesWindow real;
+        real.Window.show();
+        MessageBoxDriver driver(&real.Window);
+        driver.Queue(QMessageBox::Ok);
+        QVERIFY(real.Window.Startup(commandLine, QStringLiteral(BRONTAVEL_BIN_DIR)));
+        QCOMPARE(driver.Seen.size(), std::size_t(1));
+        QCOMPARE(driver.Seen[0].Text, QString::fromLatin1(smfmsg::GeneralReadError).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(driver.Seen[0].Icon, QMessageBox::Critical);
+        QCOMPARE(int(driver.Seen[0].Buttons), int(QMessageBox::Ok));
+        QCOMPARE(real.Window.windowTitle(), NoSong);
+        QVERIFY(real.Window.CurrentSong().IsEmpty());
+        QVERIFY(real.Window.findChild<QWidget*>(QStringLiteral("Command2"))->isEnabled());
+        QVERIFY(!real.Window.findChild<QWidget*>(QStringLiteral("Command3"))->isEnabled());
     }
 
     void failedLoadsEndWithoutASong_data()
@@ -419,10 +451,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
         file.close();
-        QtPrompter prompter;
-        ScriptedDialogRunner runner;
-        MainWindow window(prompter, runner);
-        prompter.SetOwner(&window);
+        RealBoxesWindow real;
+        MainWindow& window = real.Window;
         QVERIFY(window.Startup(path, QStringLiteral(BRONTAVEL_BIN_DIR)));
         window.show();
         if (edited)
