@@ -109,6 +109,7 @@ bool FileChooser::ShowFolder(const FilePath& folder)
             longest = root.size();
         }
     }
+    drive_ = drive >= 0 ? drive1_->itemData(drive).toString() : QStorageInfo(path.Display()).rootPath();
     if (drive >= 0)
         drive1_->setCurrentIndex(drive);
 
@@ -138,8 +139,17 @@ bool FileChooser::ShowFolder(const FilePath& folder)
 
 void FileChooser::Drive1_Change(int index)
 {
-    if (!ShowFolder(FilePath::FromText(drive1_->itemData(index).toString())))
+    // The list reports every choice, also of the drive it shows already; only a
+    // new drive moves the folder list. A drive that could not be read is new
+    // until it has been shown.
+    const QString drive = drive1_->itemData(index).toString();
+    if (drive == drive_)
+        return;
+    if (!ShowFolder(FilePath::FromText(drive))) {
         prompter_.ShowError(uimsg::DriveError);
+        return;
+    }
+    drive_ = drive;
 }
 
 void FileChooser::Dir1_Change(QListWidgetItem* item)
