@@ -219,15 +219,15 @@ int RunBatchCommand(int argc, char** argv)
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(check) && (parser.isSet(jobs) || parser.isSet(json)))
         return UsageError("--jobs and --json only go with --check.");
-    if (parser.isSet(check) && !files.isEmpty())
-        return RunCheckCommand(files, parser.isSet(yes), parser.isSet(json), parser.isSet(jobs), parser.value(jobs));
-    if (files.size() != 1)
-        return UsageError(parser.isSet(check) ? "give at least one FILE or folder." : "give exactly one FILE.");
     if (!parser.isSet(list) && (parser.isSet(flats) || parser.isSet(track)))
         return UsageError("--flats and --track only go with --list.");
     TransformRequest request;
     if (const auto reason = transforms.Parse(parser, parser.isSet(write), request))
         return UsageError(*reason);
+    if (parser.isSet(check) && !files.isEmpty())
+        return RunCheckCommand(files, parser.isSet(yes), parser.isSet(json), parser.isSet(jobs), parser.value(jobs));
+    if (files.size() != 1)
+        return UsageError(parser.isSet(check) ? "give at least one FILE or folder." : "give exactly one FILE.");
     int onlyTrack = 0;
     if (parser.isSet(track)) {
         bool ok = false;
