@@ -95,8 +95,12 @@ int MainWindow::CurrentTrack() const
 
 void MainWindow::UpdateCaption()
 {
-    setWindowTitle(Text(WindowCaption(!song_.IsEmpty(), document_.Path().toStdString(),
-                                      document_.State() != EditState::Unchanged)));
+    // A window title takes "[*]" for the place of its modified mark and shows a
+    // doubled one once; doubling each keeps a path that holds one as it is.
+    QString caption = Text(WindowCaption(!song_.IsEmpty(), document_.Path().toStdString(),
+                                         document_.State() != EditState::Unchanged));
+    caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(caption);
 }
 
 void MainWindow::MarkEdited()
