@@ -16,7 +16,7 @@ namespace {
 // The arguments in their order, each folder walked as it comes.
 class ItemSource {
 public:
-    explicit ItemSource(const std::vector<QByteArray>& paths) : paths_(paths) {}
+    explicit ItemSource(const std::vector<FilePath>& paths) : paths_(paths) {}
 
     std::optional<CheckItem> Next()
     {
@@ -28,7 +28,7 @@ public:
             }
             if (next_ == paths_.size())
                 return std::nullopt;
-            const QByteArray& path = paths_[next_++];
+            const QByteArray& path = paths_[next_++].Native();
             if (!IsFolder(path))
                 return CheckItem{path, false, false, 0};
             walk_ = std::make_unique<FolderWalk>(path);
@@ -36,7 +36,7 @@ public:
     }
 
 private:
-    const std::vector<QByteArray>& paths_;
+    const std::vector<FilePath>& paths_;
     std::size_t next_ = 0;
     std::unique_ptr<FolderWalk> walk_;
 };

@@ -2,13 +2,15 @@
 // file, in a stable order, checked on several threads.
 #pragma once
 
+#include "filepath.h"
+
 #include <QByteArray>
 
 #include <cstdio>
 #include <vector>
 
 struct CollectionRequest {
-    std::vector<QByteArray> Paths; // as given: files, and folders to search
+    std::vector<FilePath> Paths; // as given: files, and folders to search
     bool AnswerYes = false;
     bool Json = false;
     int Jobs = 1;

@@ -160,8 +160,8 @@ int RunCheckCommand(const QStringList& paths, bool answerYes, bool json, bool jo
             return UsageError(QString("--jobs needs a number from 1 to %1.").arg(MaxJobs));
     }
     for (const QString& path : paths)
-        request.Paths.push_back(QFile::encodeName(path));
-    if (request.Paths.size() == 1 && !json && !IsFolder(request.Paths.front()))
+        request.Paths.push_back(FilePath::FromNative(QFile::encodeName(path)));
+    if (request.Paths.size() == 1 && !json && !IsFolder(request.Paths.front().Native()))
         return RunCheck({paths.front(), answerYes});
     return RunCollectionCheck(request, stdout);
 }
