@@ -6,6 +6,7 @@
 #include "headertext.h"
 #include "nametablefiles.h"
 #include "printprompter.h"
+#include "rendercommand.h"
 #include "songdocument.h"
 #include "transformoptions.h"
 
@@ -23,7 +24,7 @@ namespace {
 // More threads than this would only wait for the disk and each other.
 constexpr int MaxJobs = 1024;
 
-constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--help", "-h", "--help-all",
+constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--render", "--help", "-h", "--help-all",
                                              "--version", "-v"};
 
 // Turns the Latin-1 characters of text from `from` on into UTF-8, in place. Most
@@ -101,7 +102,7 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
     return std::ferror(out) ? 1 : 0;
 }
 
-// What the three commands share once the arguments have been read.
+// What the commands share once the arguments have been read.
 struct BatchRequest {
     QString Path;
     bool AnswerYes = false;
@@ -201,7 +202,10 @@ int RunBatchCommand(int argc, char** argv)
     const QCommandLineOption track("track", "With --list: list only track N.", "N");
     const QCommandLineOption jobs("jobs", "With --check: check N files at a time (default: one per core).", "N");
     const QCommandLineOption json("json", "With --check: print one JSON object per file and a summary.");
-    parser.addOptions({check, list, write, yes, flats, track, jobs, json});
+    const QCommandLineOption render("render", "Load FILE and render it to a 44,100 Hz stereo 16-bit WAV file OUT.", "OUT");
+    const QCommandLineOption soundFont("soundfont", "With --render: the General MIDI sound font to play with.", "SF2");
+    const QCommandLineOption from("from", "With --render: start at tick TICK of the song.", "TICK");
+    parser.addOptions({check, list, write, render, yes, flats, track, soundFont, from, jobs, json});
     const TransformOptions transforms;
     transforms.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File; --check takes any number of files and folders.");
@@ -213,9 +217,10 @@ int RunBatchCommand(int argc, char** argv)
     if (parser.isSet("version"))
         parser.showVersion();
 
-    const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(write));
+    const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(write))
+                         + int(parser.isSet(render));
     if (commands != 1)
-        return UsageError("give exactly one of --check, --list and --write.");
+        return UsageError("give exactly one of --check, --list, --write and --render.");
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(check) && (parser.isSet(jobs) || parser.isSet(json)))
         return UsageError("--jobs and --json only go with --check.");
@@ -224,10 +229,6 @@ int RunBatchCommand(int argc, char** argv)
     TransformRequest request;
     if (const auto reason = transforms.Parse(parser, parser.isSet(write), request))
         return UsageError(*reason);
-    if (parser.isSet(check) && !files.isEmpty())
-        return RunCheckCommand(files, parser.isSet(yes), parser.isSet(json), parser.isSet(jobs), parser.value(jobs));
-    if (files.size() != 1)
-        return UsageError(parser.isSet(check) ? "give at least one FILE or folder." : "give exactly one FILE.");
     int onlyTrack = 0;
     if (parser.isSet(track)) {
         bool ok = false;
@@ -235,8 +236,23 @@ int RunBatchCommand(int argc, char** argv)
         if (!ok || onlyTrack < 1)
             return UsageError("--track needs a track number from 1 up.");
     }
+    if (!parser.isSet(render) && (parser.isSet(soundFont) || parser.isSet(from)))
+        return UsageError("--soundfont and --from only go with --render.");
+    std::int32_t fromTick = 0;
+    if (parser.isSet(from)) {
+        bool ok = false;
+        fromTick = parser.value(from).toInt(&ok);
+        if (!ok || fromTick < 0)
+            return UsageError("--from needs a tick from 0 up.");
+    }
+    if (parser.isSet(check) && !files.isEmpty())
+        return RunCheckCommand(files, parser.isSet(yes), parser.isSet(json), parser.isSet(jobs), parser.value(jobs));
+    if (files.size() != 1)
+        return UsageError(parser.isSet(check) ? "give at least one FILE or folder." : "give exactly one FILE.");
     const BatchRequest batch{files.front(), parser.isSet(yes)};
     if (parser.isSet(list))
         return RunList(batch, parser.isSet(flats), onlyTrack);
+    if (parser.isSet(render))
+        return RenderToWav({parser.value(render), batch.Path, parser.value(soundFont), fromTick, batch.AnswerYes});
     return RunWrite(batch, request, parser.value(write));
 }

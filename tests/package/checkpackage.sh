@@ -87,11 +87,16 @@ usr/share/man/man1/brontavel.1.gz
 usr/share/metainfo
 usr/share/metainfo/brontavel.metainfo.xml
 EOF
+# The audio module, which the program opens when sound is first asked for.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+printf '%s\n' usr/lib "usr/lib/$multiarch" "usr/lib/$multiarch/brontavel" "usr/lib/$multiarch/brontavel/brontavel_audio.so" \
+  >>"$scratch/expected"
+sort -o "$scratch/expected" "$scratch/expected"
 diff -u "$scratch/expected" "$scratch/paths" || fail "the package's paths differ from the expected ones (- expected, + packed)"
 
 # The dependencies are dpkg-shlibdeps', with versions from the libraries' symbols.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
+for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libfluidsynth3; do
   [[ "$depends" =~ (^|, )$library\ \(\>=\ [^\)]+\) ]] || fail "Depends lacks a versioned $library: $depends"
 done
 
