@@ -72,11 +72,20 @@ QString FileChooser::JoinPath(const QString& folder, const QString& name)
 void FileChooser::FillDrives()
 {
     const QString current = QStorageInfo(QDir::currentPath()).rootPath();
+    QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid())
-            continue;
-        drive1_->addItem(volume.rootPath(), volume.rootPath());
-        if (volume.rootPath() == current)
+        if (volume.isValid() && !roots.contains(volume.rootPath()))
+            roots.append(volume.rootPath());
+    }
+    // In a chroot or a container the mount table may not name the root the
+    // process sees, nor the volume of the current folder: both are always drives.
+    for (const QString& needed : {QDir::rootPath(), current}) {
+        if (!needed.isEmpty() && !roots.contains(needed))
+            roots.prepend(needed);
+    }
+    for (const QString& root : roots) {
+        drive1_->addItem(root, root);
+        if (root == current)
             drive1_->setCurrentIndex(drive1_->count() - 1);
     }
 }
