@@ -31,6 +31,14 @@ FilePath ItemPath(const QListWidgetItem* item)
     return FilePath::FromNative(item->data(PathRole).toByteArray());
 }
 
+// The volume a folder is on. In a chroot or a container the mount table may
+// not name the root the process sees; there everything is on that root.
+QString DriveOf(const QString& path)
+{
+    const QString root = QStorageInfo(path).rootPath();
+    return root.isEmpty() ? QDir::rootPath() : root;
+}
+
 } // namespace
 
 FileChooser::FileChooser(Prompter& prompter, QWidget* parent) : ButtonOnlyDialog(parent), prompter_(prompter)
@@ -65,12 +73,17 @@ FileChooser::FileChooser(Prompter& prompter, QWidget* parent) : ButtonOnlyDialog
 
 void FileChooser::FillDrives()
 {
-    const QString current = QStorageInfo(QDir::currentPath()).rootPath();
+    const QString current = DriveOf(QDir::currentPath());
+    QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid())
-            continue;
-        drive1_->addItem(volume.rootPath(), volume.rootPath());
-        if (volume.rootPath() == current)
+        if (volume.isValid() && !roots.contains(volume.rootPath()))
+            roots.append(volume.rootPath());
+    }
+    if (!roots.contains(current))
+        roots.prepend(current);
+    for (const QString& root : roots) {
+        drive1_->addItem(root, root);
+        if (root == current)
             drive1_->setCurrentIndex(drive1_->count() - 1);
     }
 }
@@ -109,7 +122,7 @@ bool FileChooser::ShowFolder(const FilePath& folder)
             longest = root.size();
         }
     }
-    drive_ = drive >= 0 ? drive1_->itemData(drive).toString() : QStorageInfo(path.Display()).rootPath();
+    drive_ = drive >= 0 ? drive1_->itemData(drive).toString() : DriveOf(path.Display());
     if (drive >= 0)
         drive1_->setCurrentIndex(drive);
 
