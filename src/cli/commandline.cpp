@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "collectioncheck.h"
 #include "eventline.h"
 #include "fileio.h"
 #include "headertext.h"
@@ -19,6 +20,9 @@
 #include <string_view>
 
 namespace {
+
+// More threads than this would only wait for the disk and each other.
+constexpr int MaxJobs = 1024;
 
 constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--render", "--help", "-h", "--help-all",
                                              "--version", "-v"};
@@ -142,6 +146,27 @@ int RunWrite(const BatchRequest& request, const TransformRequest& transforms, co
     return document.SaveAs(outPath, prompter).Saved() ? 0 : 1;
 }
 
+// One file and no --json: the output of a single check, unchanged. Anything
+// else: a block or a JSON line per file and a summary.
+int RunCheckCommand(const QStringList& paths, bool answerYes, bool json, bool jobsGiven, const QString& jobsText)
+{
+    CollectionRequest request;
+    request.AnswerYes = answerYes;
+    request.Json = json;
+    request.Jobs = DefaultJobs();
+    if (jobsGiven) {
+        bool ok = false;
+        request.Jobs = jobsText.toInt(&ok);
+        if (!ok || request.Jobs < 1 || request.Jobs > MaxJobs)
+            return UsageError(QString("--jobs needs a number from 1 to %1.").arg(MaxJobs));
+    }
+    for (const QString& path : paths)
+        request.Paths.push_back(FilePath::FromNative(QFile::encodeName(path)));
+    if (request.Paths.size() == 1 && !json && !IsFolder(request.Paths.front().Native()))
+        return RunCheck({paths.front(), answerYes});
+    return RunCollectionCheck(request, stdout);
+}
+
 } // namespace
 
 bool IsBatchCommand(int argc, char** argv)
@@ -175,13 +200,15 @@ int RunBatchCommand(int argc, char** argv)
     const QCommandLineOption yes("yes", "Answer Yes to every warning and question (No without it).");
     const QCommandLineOption flats("flats", "With --list: spell note names with flats.");
     const QCommandLineOption track("track", "With --list: list only track N.", "N");
+    const QCommandLineOption jobs("jobs", "With --check: check N files at a time (default: one per core).", "N");
+    const QCommandLineOption json("json", "With --check: print one JSON object per file and a summary.");
     const QCommandLineOption render("render", "Load FILE and render it to a 44,100 Hz stereo 16-bit WAV file OUT.", "OUT");
     const QCommandLineOption soundFont("soundfont", "With --render: the General MIDI sound font to play with.", "SF2");
     const QCommandLineOption from("from", "With --render: start at tick TICK of the song.", "TICK");
-    parser.addOptions({check, list, write, render, yes, flats, track, soundFont, from});
+    parser.addOptions({check, list, write, render, yes, flats, track, soundFont, from, jobs, json});
     const TransformOptions transforms;
     transforms.AddTo(parser);
-    parser.addPositionalArgument("FILE", "The Standard MIDI File.");
+    parser.addPositionalArgument("FILE", "The Standard MIDI File; --check takes any number of files and folders.");
 
     if (!parser.parse(QCoreApplication::arguments()))
         return UsageError(parser.errorText());
@@ -195,8 +222,8 @@ int RunBatchCommand(int argc, char** argv)
     if (commands != 1)
         return UsageError("give exactly one of --check, --list, --write and --render.");
     const QStringList files = parser.positionalArguments();
-    if (files.size() != 1)
-        return UsageError("give exactly one FILE.");
+    if (!parser.isSet(check) && (parser.isSet(jobs) || parser.isSet(json)))
+        return UsageError("--jobs and --json only go with --check.");
     if (!parser.isSet(list) && (parser.isSet(flats) || parser.isSet(track)))
         return UsageError("--flats and --track only go with --list.");
     TransformRequest request;
@@ -218,9 +245,11 @@ int RunBatchCommand(int argc, char** argv)
         if (!ok || fromTick < 0)
             return UsageError("--from needs a tick from 0 up.");
     }
+    if (parser.isSet(check) && !files.isEmpty())
+        return RunCheckCommand(files, parser.isSet(yes), parser.isSet(json), parser.isSet(jobs), parser.value(jobs));
+    if (files.size() != 1)
+        return UsageError(parser.isSet(check) ? "give at least one FILE or folder." : "give exactly one FILE.");
     const BatchRequest batch{files.front(), parser.isSet(yes)};
-    if (parser.isSet(check))
-        return RunCheck(batch);
     if (parser.isSet(list))
         return RunList(batch, parser.isSet(flats), onlyTrack);
     if (parser.isSet(render))

@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 Result Run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -20,6 +23,28 @@ Result Run(const QString& program, const QStringList& arguments)
 Result Brontavel(const QStringList& arguments, const QString& program)
 {
     return Run(program, arguments);
+}
+
+bool IsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+void SetMode(const QString& path, unsigned mode)
+{
+    ::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode));
+}
+
+Result BrontavelUnprivileged(const QStringList& arguments, const QString& program)
+{
+    if (!IsRoot())
+        return Brontavel(arguments, program);
+    return Run("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", program} + arguments);
+}
+
+bool UnprivilegedCanLoad(const QString& song, const QString& program)
+{
+    return !IsRoot() || BrontavelUnprivileged({"--check", song}, program).Status == 0;
 }
 
 QString Write(const QTemporaryDir& dir, const QString& name, const ByteString& bytes)

@@ -21,5 +21,13 @@ Result Brontavel(const QStringList& arguments, const QString& program = Brontave
 // Any program, for wrappers such as setpriv or unshare.
 Result Run(const QString& program, const QStringList& arguments);
 
+bool IsRoot();
+void SetMode(const QString& path, unsigned mode);
+// As root every permission is granted, so the command then runs as nobody.
+Result BrontavelUnprivileged(const QStringList& arguments, const QString& program = BrontavelBinary);
+// Whether nobody can run program on song at all (the binary or the test folder
+// may sit where only root reaches); always true for a normal user.
+bool UnprivilegedCanLoad(const QString& song, const QString& program = BrontavelBinary);
+
 QString Write(const QTemporaryDir& dir, const QString& name, const ByteString& bytes);
 QByteArray Read(const QString& path);

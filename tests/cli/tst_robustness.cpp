@@ -21,31 +21,6 @@ const QString GeneralError = "An error occurred while trying to open this Midi f
 const ByteString Closed = Song0(1, 96, {Hex("00 90 3C 40 60 80 3C 40 00 FF 2F 00")});
 const ByteString OldBytes = Hex("4F 4C 44 00 0D 0A FF");
 
-bool IsRoot()
-{
-    return ::geteuid() == 0;
-}
-
-void SetMode(const QString& path, unsigned mode)
-{
-    ::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode));
-}
-
-// As root every permission is granted, so the command then runs as nobody.
-Result BrontavelUnprivileged(const QStringList& arguments, const QString& program = BrontavelBinary)
-{
-    if (!IsRoot())
-        return Brontavel(arguments, program);
-    return Run("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", program} + arguments);
-}
-
-// Whether nobody can run program on song at all (the binary or the test folder
-// may sit where only root reaches); always true for a normal user.
-bool UnprivilegedCanLoad(const QString& song, const QString& program = BrontavelBinary)
-{
-    return !IsRoot() || BrontavelUnprivileged({"--check", song}, program).Status == 0;
-}
-
 QStringList FilesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -239,7 +214,6 @@ ls -A "$m" > "$r/files.txt")sh";
         QTest::newRow("decomposed accents") << dir.filePath(QString::fromUtf8("e\xcc\x81te\xcc\x81.mid")) << true;
         QTest::newRow("CJK and emoji") << dir.filePath(QString::fromUtf8("\xe6\x9b\xb2 \xf0\x9f\x8e\xb5.mid")) << true;
         QTest::newRow("leading blank and dash") << dir.filePath(" -x.mid") << true;
-        QTest::newRow("a folder") << dir.path() << false;
         QTest::newRow("an empty argument") << QString() << false;
         QTest::newRow("a missing file") << dir.filePath("none.mid") << false;
         // A special file of the kind the path names, made in a scratch folder.
