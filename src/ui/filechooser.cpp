@@ -29,6 +29,14 @@ std::optional<QStringList> Entries(const QString& folder, QDir::Filters filters,
     return dir.entryList(patterns, filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
+// The volume a folder is on. In a chroot or a container the mount table may
+// not name the root the process sees; there everything is on that root.
+QString DriveOf(const QString& path)
+{
+    const QString root = QStorageInfo(path).rootPath();
+    return root.isEmpty() ? QDir::rootPath() : root;
+}
+
 } // namespace
 
 FileChooser::FileChooser(Prompter& prompter, QWidget* parent) : ButtonOnlyDialog(parent), prompter_(prompter)
@@ -71,12 +79,17 @@ QString FileChooser::JoinPath(const QString& folder, const QString& name)
 
 void FileChooser::FillDrives()
 {
-    const QString current = QStorageInfo(QDir::currentPath()).rootPath();
+    const QString current = DriveOf(QDir::currentPath());
+    QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid())
-            continue;
-        drive1_->addItem(volume.rootPath(), volume.rootPath());
-        if (volume.rootPath() == current)
+        if (volume.isValid() && !roots.contains(volume.rootPath()))
+            roots.append(volume.rootPath());
+    }
+    if (!roots.contains(current))
+        roots.prepend(current);
+    for (const QString& root : roots) {
+        drive1_->addItem(root, root);
+        if (root == current)
             drive1_->setCurrentIndex(drive1_->count() - 1);
     }
 }
@@ -99,7 +112,7 @@ bool FileChooser::ShowFolder(const QString& folder)
         return false;
     folder_ = path;
     // A folder list that walked onto another volume shows that volume as the drive.
-    drive_ = QStorageInfo(path).rootPath();
+    drive_ = DriveOf(path);
     const int drive = drive1_->findData(drive_);
     if (drive >= 0)
         drive1_->setCurrentIndex(drive);
