@@ -41,6 +41,7 @@ MainWindow::MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent
     model_ = new EventListModel(song_, this);
     BuildControls();
     ConnectControls();
+    BuildHistoryCommands();
 }
 
 MainWindow::~MainWindow() = default;
@@ -107,8 +108,13 @@ void MainWindow::UpdateCaption()
 void MainWindow::MarkEdited()
 {
     document_.MarkChanged();
+    ShowEditedMark();
+}
+
+void MainWindow::ShowEditedMark()
+{
     UpdateCaption();
-    ui_.Command7->setEnabled(true);
+    ui_.Command7->setEnabled(document_.HasUnsavedChanges());
 }
 
 void MainWindow::LoadSong(LoadMode mode)
@@ -225,10 +231,8 @@ void MainWindow::SaveSong()
         ui_.Command5->setEnabled(song_.EventCount(t) < MaxEvents);
         SelectLine(model_->rowCount() - 1);
     }
-    if (!result.Saved())
-        return;
-    ui_.Command7->setEnabled(false);
-    UpdateCaption();
+    // A successful save is the saved state; End Of Track events it added are a change of their own.
+    ShowEditedMark();
 }
 
 void MainWindow::Command4_Click()
