@@ -4,7 +4,7 @@
 // it causes. Also the memory the history keeps for each.
 // Offscreen unless QT_QPA_PLATFORM says otherwise: build/bin/bench_history [runs]
 #include "steptiming.h"
-#include "dialogrunner.h"
+#include "scriptrunner.h"
 #include "fileio.h"
 #include "mainwindow.h"
 #include "songgen.h"
@@ -24,34 +24,6 @@
 #include <functional>
 
 namespace {
-
-class YesPrompter final : public Prompter {
-public:
-    PromptAnswer Show(std::string_view, PromptIcon, PromptButtons buttons) override
-    {
-        return buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::Yes;
-    }
-};
-
-// Plays the queued scripts in place of the user.
-class ScriptRunner final : public DialogRunner {
-public:
-    std::deque<std::function<void(QDialog&)>> Scripts;
-    int Run(QDialog& dialog) override
-    {
-        if (!Scripts.empty()) {
-            const auto script = std::move(Scripts.front());
-            Scripts.pop_front();
-            script(dialog);
-        }
-        return dialog.result();
-    }
-};
-
-void Press(QDialog& dialog, const char* name)
-{
-    dialog.findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
-}
 
 void Paint()
 {
