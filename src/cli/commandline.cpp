@@ -104,7 +104,7 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
 
 // What the commands share once the arguments have been read.
 struct BatchRequest {
-    QString Path;
+    FilePath Path;
     bool AnswerYes = false;
 };
 
@@ -131,7 +131,7 @@ int RunList(const BatchRequest& request, bool flats, int onlyTrack)
     return ListSong(song, *tables.Tables, flats, onlyTrack);
 }
 
-int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const QString& outPath)
+int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const FilePath& outPath)
 {
     PrintPrompter prompter(stdout, request.AnswerYes);
     Song song;
@@ -159,9 +159,9 @@ int RunCheckCommand(const QStringList& paths, bool answerYes, bool json, bool jo
             return UsageError(QString("--jobs needs a number from 1 to %1.").arg(MaxJobs));
     }
     for (const QString& path : paths)
-        request.Paths.push_back(FilePath::FromNative(QFile::encodeName(path)));
+        request.Paths.push_back(FilePath::FromArgumentText(path));
     if (request.Paths.size() == 1 && !json && !IsFolder(request.Paths.front().Native()))
-        return RunCheck({paths.front(), answerYes});
+        return RunCheck({request.Paths.front(), answerYes});
     return RunCollectionCheck(request, stdout);
 }
 
@@ -208,7 +208,12 @@ int RunBatchCommand(int argc, char** argv)
     transforms.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File; --check takes any number of files and folders.");
 
-    if (!parser.parse(QCoreApplication::arguments()))
+    // The file arguments must reach the disk as the bytes given, which
+    // QCoreApplication::arguments() does not keep; this text keeps them.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(ArgumentText(argv[i]));
+    if (!parser.parse(arguments))
         return UsageError(parser.errorText());
     if (parser.isSet("help") || parser.isSet("help-all"))
         parser.showHelp(0);
@@ -247,10 +252,11 @@ int RunBatchCommand(int argc, char** argv)
         return RunCheckCommand(files, parser.isSet(yes), parser.isSet(json), parser.isSet(jobs), parser.value(jobs));
     if (files.size() != 1)
         return UsageError(parser.isSet(check) ? "give at least one FILE or folder." : "give exactly one FILE.");
-    const BatchRequest batch{files.front(), parser.isSet(yes)};
+    const BatchRequest batch{FilePath::FromArgumentText(files.front()), parser.isSet(yes)};
     if (parser.isSet(list))
         return RunList(batch, parser.isSet(flats), onlyTrack);
     if (parser.isSet(render))
-        return RenderToWav({parser.value(render), batch.Path, parser.value(soundFont), fromTick, batch.AnswerYes});
-    return RunWrite(batch, request, parser.value(write));
+        return RenderToWav({FilePath::FromArgumentText(parser.value(render)), batch.Path, parser.value(soundFont),
+                            fromTick, batch.AnswerYes});
+    return RunWrite(batch, request, FilePath::FromArgumentText(parser.value(write)));
 }

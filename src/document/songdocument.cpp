@@ -12,7 +12,7 @@ EditState SongDocument::State() const
     return history_.AtSavedState() ? EditState::Unchanged : EditState::Changed;
 }
 
-OpenResult SongDocument::Open(const QString& path, Prompter& prompter)
+OpenResult SongDocument::Open(const FilePath& path, Prompter& prompter)
 {
     path_ = path;
     Song song;
@@ -49,7 +49,7 @@ SaveOutcome SongDocument::Save(Prompter& prompter)
     return SaveAs(path_, prompter);
 }
 
-SaveOutcome SongDocument::SaveAs(const QString& path, Prompter& prompter)
+SaveOutcome SongDocument::SaveAs(const FilePath& path, Prompter& prompter)
 {
     SaveOutcome outcome = WriteSongFile(song_, path, prompter);
     if (!outcome.TracksGivenEndOfTrack.empty())

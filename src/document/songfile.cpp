@@ -4,7 +4,7 @@
 #include "reader.h"
 #include "writer.h"
 
-OpenResult ReadSongFile(const QString& path, Prompter& prompter, Song& song)
+OpenResult ReadSongFile(const FilePath& path, Prompter& prompter, Song& song)
 {
     const std::optional<ByteString> bytes = ReadWholeFile(path);
     if (!bytes) {
@@ -18,7 +18,7 @@ OpenResult ReadSongFile(const QString& path, Prompter& prompter, Song& song)
     return {};
 }
 
-SaveOutcome WriteSongFile(Song& song, const QString& path, Prompter& prompter)
+SaveOutcome WriteSongFile(Song& song, const FilePath& path, Prompter& prompter)
 {
     SaveOutcome outcome;
     bool wrote = false;

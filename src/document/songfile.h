@@ -3,6 +3,7 @@
 // Core only, so that the command line needs nothing more.
 #pragma once
 
+#include "filepath.h"
 #include "prompter.h"
 #include "song.h"
 
@@ -36,8 +37,8 @@ struct SaveOutcome {
 
 // Reads the file at path into song, showing every message on the way; song is
 // left as it was when the file cannot be read or is refused.
-OpenResult ReadSongFile(const QString& path, Prompter& prompter, Song& song);
+OpenResult ReadSongFile(const FilePath& path, Prompter& prompter, Song& song);
 
 // Writes song to path, replacing the file atomically; the writer may give
 // tracks an End Of Track first, with the user's consent.
-SaveOutcome WriteSongFile(Song& song, const QString& path, Prompter& prompter);
+SaveOutcome WriteSongFile(Song& song, const FilePath& path, Prompter& prompter);

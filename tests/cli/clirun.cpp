@@ -6,18 +6,48 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
-Result Run(const QString& program, const QStringList& arguments)
+namespace {
+
+Result Finish(QProcess& process)
 {
-    QProcess process;
-    process.start(program, arguments);
     if (!process.waitForFinished(60000))
         process.kill();
     process.waitForFinished();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+Result Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return Finish(process);
+}
+
+Result BrontavelWithBytes(const QList<QByteArray>& arguments)
+{
+    // Built before the fork: the child only calls execv, with its channels
+    // already connected to this process.
+    const QByteArray program = QFile::encodeName(BrontavelBinary);
+    std::vector<QByteArray> kept(arguments.begin(), arguments.end());
+    std::vector<char*> argv{const_cast<char*>(program.constData())};
+    for (QByteArray& argument : kept)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    QProcess process;
+    process.setChildProcessModifier([&argv] {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    });
+    process.start(BrontavelBinary, {});
+    return Finish(process);
 }
 
 Result Brontavel(const QStringList& arguments, const QString& program)

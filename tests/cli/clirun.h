@@ -4,6 +4,7 @@
 #include "bytestring.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,9 @@ struct Result {
 inline const QString BrontavelBinary = QStringLiteral(BRONTAVEL_BIN_DIR "/brontavel");
 
 Result Brontavel(const QStringList& arguments, const QString& program = BrontavelBinary);
+// The binary with arguments given as argv's bytes, for names that are not UTF-8
+// (QProcess would encode a QString argument as UTF-8).
+Result BrontavelWithBytes(const QList<QByteArray>& arguments);
 // Any program, for wrappers such as setpriv or unshare.
 Result Run(const QString& program, const QStringList& arguments);
 
