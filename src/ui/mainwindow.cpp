@@ -7,6 +7,7 @@
 #include "eventlistmodel.h"
 #include "filechooser.h"
 #include "headertext.h"
+#include "listcontextmenu.h"
 #include "nametablefiles.h"
 #include "prompter.h"
 #include "uimessages.h"
@@ -39,8 +40,10 @@ MainWindow::MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent
     : QWidget(parent), prompter_(prompter), runner_(runner)
 {
     model_ = new EventListModel(song_, this);
+    listMenu_ = std::make_unique<ListContextMenu>();
     BuildControls();
     ConnectControls();
+    BuildPlayback();
 }
 
 MainWindow::~MainWindow() = default;
@@ -105,6 +108,8 @@ void MainWindow::UpdateCaption()
 
 void MainWindow::MarkEdited()
 {
+    // Playback sounds a copy; once the song differs from it, it stops.
+    StopPlayback();
     document_.MarkChanged();
     UpdateCaption();
     ui_.Command7->setEnabled(true);
@@ -112,6 +117,7 @@ void MainWindow::MarkEdited()
 
 void MainWindow::LoadSong(LoadMode mode)
 {
+    StopPlayback();
     if (mode == LoadMode::ReadFile && !document_.Open(document_.Path(), prompter_).Opened()) {
         CloseSong();
         return;
@@ -174,6 +180,7 @@ bool MainWindow::CloseSong()
         return false;
 
     Controls& c = ui_;
+    StopPlayback();
     document_.Close();
     UpdateCaption();
     c.Combo1->setEnabled(false);
@@ -219,6 +226,8 @@ void MainWindow::SaveSong()
     const SaveOutcome result = document_.Save(prompter_);
     const int t = CurrentTrack();
     const auto& added = result.TracksGivenEndOfTrack;
+    if (!added.empty())
+        StopPlayback();
     if (t != 0 && std::find(added.begin(), added.end(), t) != added.end()) {
         RefreshEventList(-1);
         ui_.Command5->setEnabled(song_.EventCount(t) < MaxEvents);
@@ -241,6 +250,7 @@ void MainWindow::Command4_Click()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the window from its frame ends the program without a question.
+    StopPlayback();
     event->accept();
 }
 

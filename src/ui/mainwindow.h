@@ -10,6 +10,7 @@
 #include "song.h"
 #include "songdocument.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <array>
@@ -20,7 +21,11 @@
 class DialogRunner;
 class EventListModel;
 class FileChooser;
+class ListContextMenu;
 class Prompter;
+class QKeyEvent;
+class QMenu;
+class SongPlayer;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -80,6 +85,11 @@ public:
     int SelectedLine() const;
     void SelectLine(int line);
 
+    // Playback of the song (mainwindow_playback.cpp); the player takes its seam from here.
+    SongPlayer& Playback() { return *player_; }
+    // The list's context menu, to which each feature adds its section.
+    ListContextMenu& ListMenu() { return *listMenu_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -129,6 +139,15 @@ private:
     void UpdateCaption();
     void SetSongControls(bool loaded);
 
+    void BuildPlayback();
+    void AddPlaybackEntries(QMenu& menu, QPoint at);
+    // Space and Escape on the list; true when the key was playback's.
+    bool PlaybackKey(const QKeyEvent& key);
+    // From the time of the line's event; from the start for -1.
+    void PlayFromLine(int line);
+    void StopPlayback();
+    void ShowPlayedTick(qint64 tick);
+
     Prompter& prompter_;
     DialogRunner& runner_;
     EditorDialogs dialogs_{*this, prompter_};
@@ -138,6 +157,8 @@ private:
     DisplayState display_;
     std::optional<NameTables> names_;
     EventListModel* model_ = nullptr;
+    SongPlayer* player_ = nullptr;
+    std::unique_ptr<ListContextMenu> listMenu_;
     FileChooser* chooser_ = nullptr;
 
     struct Controls {
