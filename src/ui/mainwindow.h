@@ -48,10 +48,6 @@ enum class LoadMode {
     RefreshOnly, // only show the song as it is now
 };
 
-// Whether the event EditEvent opens was just added (its editor then decides
-// whether it stays) or was there already.
-enum class EditOrigin { Existing, JustAdded };
-
 class MainWindow final : public QWidget {
     Q_OBJECT
 public:
