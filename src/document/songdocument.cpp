@@ -15,7 +15,7 @@ EditState SongDocument::State() const
     return history_.AtSavedState() ? EditState::Unchanged : EditState::Changed;
 }
 
-OpenResult SongDocument::Open(const QString& path, Prompter& prompter)
+OpenResult SongDocument::Open(const FilePath& path, Prompter& prompter)
 {
     path_ = path;
     const std::optional<ByteString> bytes = ReadWholeFile(path_);
@@ -56,7 +56,7 @@ SaveOutcome SongDocument::Save(Prompter& prompter)
     return SaveAs(path_, prompter);
 }
 
-SaveOutcome SongDocument::SaveAs(const QString& path, Prompter& prompter)
+SaveOutcome SongDocument::SaveAs(const FilePath& path, Prompter& prompter)
 {
     SaveOutcome outcome;
     bool wrote = false;

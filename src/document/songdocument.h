@@ -6,6 +6,7 @@
 #pragma once
 
 #include "editdispatch.h"
+#include "filepath.h"
 #include "noteoffs.h"
 #include "prompter.h"
 #include "song.h"
@@ -63,18 +64,19 @@ public:
     // MarkChanged.
     Song& EditableSong() { return song_; }
 
-    const QString& Path() const { return path_; }
+    // The exact bytes the file is named by; show it with Display().
+    const FilePath& Path() const { return path_; }
     // Changed while the history stands anywhere but at the state read or last saved.
     EditState State() const;
     bool HasUnsavedChanges() const { return State() == EditState::Changed; }
 
     // Names the file the document belongs to without reading it.
-    void SetPath(const QString& path) { path_ = path; }
+    void SetPath(const FilePath& path) { path_ = path; }
     // Names path as the document's file and reads it. On success the song is
     // the file's, Unchanged, with no history; on failure the song, its history
     // and its state stay as they were (the caller decides whether to close),
     // and path stays named.
-    OpenResult Open(const QString& path, Prompter& prompter);
+    OpenResult Open(const FilePath& path, Prompter& prompter);
     // Throws the song away and reads the named file again; on failure there is no song.
     OpenResult Revert(Prompter& prompter);
     // Lets the song be closed without a question: the first step of a revert.
@@ -89,7 +91,7 @@ public:
     // Track events it adds on the way are one step of the history.
     SaveOutcome Save(Prompter& prompter);
     // The same to path, which becomes the document's file once the save succeeds.
-    SaveOutcome SaveAs(const QString& path, Prompter& prompter);
+    SaveOutcome SaveAs(const FilePath& path, Prompter& prompter);
 
     // The commands that change the song: each runs the routine the window's
     // command runs, with its questions and dialogs, and records what changed
@@ -117,7 +119,7 @@ private:
     void RecordWholeSong(std::optional<Song> before, std::string_view name, SongChange change);
 
     Song song_;
-    QString path_;
+    FilePath path_;
     bool reverting_ = false;
     SongHistory history_{song_};
 };

@@ -6,7 +6,7 @@
 QMenu* ListContextMenu::Open(QWidget* viewport, QPoint at) const
 {
     auto* menu = new QMenu(viewport);
-    menu->setObjectName(QStringLiteral("ListMenu"));
+    menu->setObjectName(QStringLiteral("EventListMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const Section& section : sections_) {
         if (!menu->isEmpty())

@@ -43,12 +43,13 @@ MainWindow::MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent
     listMenu_ = std::make_unique<ListContextMenu>();
     BuildControls();
     ConnectControls();
+    BuildHistoryCommands();
     BuildPlayback();
 }
 
 MainWindow::~MainWindow() = default;
 
-bool MainWindow::Startup(const QString& commandLine, const QString& programFolder)
+bool MainWindow::Startup(const QByteArray& commandLine, const QString& programFolder)
 {
     // The application title every message box shows is Title; the prompter puts it.
     setWindowTitle(Text(std::string(Title)));
@@ -67,7 +68,7 @@ bool MainWindow::Startup(const QString& commandLine, const QString& programFolde
     // Making the Edit Event dialog fills its channel and parameter lists.
     dialogs_.EditEvent();
 
-    QString path = commandLine.trimmed();
+    QByteArray path = commandLine.trimmed();
     if (path.isEmpty()) {
         UpdateCaption();
         return true;
@@ -75,9 +76,9 @@ bool MainWindow::Startup(const QString& commandLine, const QString& programFolde
     // Quotes around the path are removed; what is left, even nothing, is loaded,
     // so that a command line of quotes alone gets the read error. A lone quote is
     // both the first and the last character, with nothing between.
-    if (path.front() == QLatin1Char('"') && path.back() == QLatin1Char('"'))
-        path = path.size() >= 2 ? path.mid(1, path.size() - 2) : QString();
-    document_.SetPath(path);
+    if (path.front() == '"' && path.back() == '"')
+        path = path.size() >= 2 ? path.mid(1, path.size() - 2) : QByteArray();
+    document_.SetPath(FilePath::FromNative(path));
     LoadSong(LoadMode::ReadFile);
     return true;
 }
@@ -101,7 +102,7 @@ void MainWindow::UpdateCaption()
 {
     // A window title takes "[*]" for the place of its modified mark and shows a
     // doubled one once; doubling each keeps a path that holds one as it is.
-    QString caption = Text(WindowCaption(!song_.IsEmpty(), document_.Path().toStdString(),
+    QString caption = Text(WindowCaption(!song_.IsEmpty(), document_.Path().Display().toStdString(),
                                          document_.State() != EditState::Unchanged));
     caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(caption);
@@ -112,8 +113,13 @@ void MainWindow::MarkEdited()
     // Playback sounds a copy; once the song differs from it, it stops.
     StopPlayback();
     document_.MarkChanged();
+    ShowEditedMark();
+}
+
+void MainWindow::ShowEditedMark()
+{
     UpdateCaption();
-    ui_.Command7->setEnabled(true);
+    ui_.Command7->setEnabled(document_.HasUnsavedChanges());
 }
 
 void MainWindow::LoadSong(LoadMode mode)
@@ -162,10 +168,10 @@ void MainWindow::Command2_Click()
 {
     if (!chooser_)
         chooser_ = new FileChooser(prompter_, this);
-    chooser_->Tag.clear();
+    chooser_->Tag = FilePath();
     runner_.Run(*chooser_);
     document_.SetPath(chooser_->Tag);
-    if (!document_.Path().isEmpty())
+    if (!document_.Path().IsEmpty())
         LoadSong(LoadMode::ReadFile);
 }
 
@@ -234,10 +240,8 @@ void MainWindow::SaveSong()
         ui_.Command5->setEnabled(song_.EventCount(t) < MaxEvents);
         SelectLine(model_->rowCount() - 1);
     }
-    if (!result.Saved())
-        return;
-    ui_.Command7->setEnabled(false);
-    UpdateCaption();
+    // A successful save is the saved state; End Of Track events it added are a change of their own.
+    ShowEditedMark();
 }
 
 void MainWindow::Command4_Click()

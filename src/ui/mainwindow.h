@@ -32,6 +32,8 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QListView;
+class QMenu;
+class QAction;
 class QPushButton;
 class QRadioButton;
 
@@ -54,10 +56,11 @@ public:
     MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up in its fixed order; commandLine is the raw argument text. The name
+    // Start-up in its fixed order; commandLine is the raw argument text, as the
+    // bytes of argv: the file it names is opened by exactly those bytes. The name
     // tables are looked for beside programFolder, then in its ../share/brontavel. False
     // when the program cannot run (a name table is missing); the message has been shown.
-    bool Startup(const QString& commandLine, const QString& programFolder);
+    bool Startup(const QByteArray& commandLine, const QString& programFolder);
     void ShowCentred();
 
     const SongDocument& Document() const { return document_; }
@@ -72,8 +75,14 @@ public:
     // -1 rebuilds the whole list of the current track; p >= 0 redraws the selected line p.
     void RefreshEventList(int position);
     void UpdateMoveButtons();
-    // The mark every command that changes the song puts: Changed, "]*", Revert enabled.
+    // Marks a change made outside the history (which cannot be undone), then
+    // shows the mark: Changed, "]*", Revert enabled.
     void MarkEdited();
+    // The caption's mark and Revert as the document's edited state says.
+    void ShowEditedMark();
+    // Ctrl+Z and the event list's "Undo" entry; Ctrl+Y, Ctrl+Shift+Z and "Redo".
+    void UndoStep();
+    void RedoStep();
     // Opens the editor of event eventIndex of the current track.
     void EditEvent(EditOrigin origin, int eventIndex);
 
@@ -83,7 +92,7 @@ public:
 
     // Playback of the song (mainwindow_playback.cpp); the player takes its seam from here.
     SongPlayer& Playback() { return *player_; }
-    // The list's context menu, to which each feature adds its section.
+    // The event list's right-click menu; each command adds its section to it.
     ListContextMenu& ListMenu() { return *listMenu_; }
 
 protected:
@@ -128,6 +137,8 @@ private:
     void Label5_MouseDown();        // time-division change
     void Check1_MouseDown(int index); // Note Off converter, boxes 1 and 2
     void ApplyListRefresh(ListRefresh refresh);
+    // The division label anew, and the list with its selection when the times moved.
+    void ShowDivisionChange(bool retimed);
     // Selects the first line showing eventIndex (none when it is filtered out) and
     // runs the selection handler even when the selection stays.
     void SelectEventLine(int eventIndex);
@@ -143,6 +154,13 @@ private:
     void PlayFromLine(int line);
     void StopPlayback();
     void ShowPlayedTick(qint64 tick);
+    // The undo history's commands (mainwindow_history.cpp).
+    void BuildHistoryCommands();
+    void UpdateHistoryCommands();
+    // Shows the song as a step left it: its track, list and selection, the header.
+    void ShowStep(const StepEffect& effect);
+    // Selects the first line showing eventIndex or a later event, else the last line.
+    void SelectNearestEventLine(int eventIndex);
 
     Prompter& prompter_;
     DialogRunner& runner_;
@@ -156,6 +174,8 @@ private:
     SongPlayer* player_ = nullptr;
     std::unique_ptr<ListContextMenu> listMenu_;
     FileChooser* chooser_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
 
     struct Controls {
         QPushButton* Command1 = nullptr;

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
+#include <QUndoStack>
 
 void MainWindow::BuildPlayback()
 {
@@ -18,9 +19,14 @@ void MainWindow::BuildPlayback()
     connect(player_, &SongPlayer::PlayedTickChanged, this, &MainWindow::ShowPlayedTick);
     ui_.List1->installEventFilter(this);
     ui_.List1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui_.List1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { listMenu_->Open(ui_.List1->viewport(), at); });
+    // Without a song the list has nothing to offer.
+    connect(ui_.List1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!song_.IsEmpty())
+            listMenu_->Open(ui_.List1->viewport(), at);
+    });
     listMenu_->AddSection([this](QMenu& menu, QPoint at) { AddPlaybackEntries(menu, at); });
+    // Every change to the song, an undo and a redo among them, passes the history.
+    connect(&document_.History().Stack(), &QUndoStack::indexChanged, this, &MainWindow::StopPlayback);
 }
 
 void MainWindow::AddPlaybackEntries(QMenu& menu, QPoint at)

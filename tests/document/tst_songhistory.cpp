@@ -131,7 +131,7 @@ private slots:
         FakePrompter prompter;
         prompter.DefaultYes = true;
         SongDocument document;
-        QVERIFY(document.Open(Write(dir, file), prompter).Opened());
+        QVERIFY(document.Open(FilePath::FromText(Write(dir, file)), prompter).Opened());
         const Song loaded = document.CurrentSong();
         QVERIFY(!document.History().CanUndo());
 
@@ -164,7 +164,7 @@ private slots:
         prompter.DefaultYes = true;
         SongDocument document;
         const QString path = Write(dir, Notes);
-        QVERIFY(document.Open(path, prompter).Opened());
+        QVERIFY(document.Open(FilePath::FromText(path), prompter).Opened());
         ChangingEditors editors;
         document.EditEvent(1, 1, EditOrigin::Existing, prompter, editors);
         QCOMPARE(document.State(), EditState::Changed);
@@ -204,13 +204,13 @@ private slots:
         prompter.DefaultYes = true;
         SongDocument document;
         const QString path = Write(dir, Notes);
-        QVERIFY(document.Open(path, prompter).Opened());
+        QVERIFY(document.Open(FilePath::FromText(path), prompter).Opened());
         document.ConvertNoteOffs(NoteOffDirection::ToNoteOffStar);
         document.MoveEvent(1, 1, 10, Placement::Top);
         document.Undo();
         QVERIFY(document.History().CanUndo() && document.History().CanRedo());
         if (how == 0)
-            QVERIFY(document.Open(path, prompter).Opened());
+            QVERIFY(document.Open(FilePath::FromText(path), prompter).Opened());
         else if (how == 1)
             QVERIFY(document.Revert(prompter).Opened());
         else
@@ -227,9 +227,9 @@ private slots:
         FakePrompter prompter;
         prompter.DefaultYes = true;
         SongDocument document;
-        QVERIFY(document.Open(Write(dir, OpenEnded), prompter).Opened());
+        QVERIFY(document.Open(FilePath::FromText(Write(dir, OpenEnded)), prompter).Opened());
         const int records = document.CurrentSong().DataCount();
-        QCOMPARE(document.SaveAs(dir.filePath(QStringLiteral("none/x.mid")), prompter).Failure,
+        QCOMPARE(document.SaveAs(FilePath::FromText(dir.filePath(QStringLiteral("none/x.mid"))), prompter).Failure,
                  DocumentFailure::NotWritten);
         // Both tracks got one; the song differs from the file now.
         QCOMPARE(document.CurrentSong().DataCount(), records + 2);
@@ -248,7 +248,7 @@ private slots:
         FakePrompter prompter;
         prompter.DefaultYes = true;
         SongDocument document;
-        QVERIFY(document.Open(Write(dir, Notes), prompter).Opened());
+        QVERIFY(document.Open(FilePath::FromText(Write(dir, Notes)), prompter).Opened());
         const std::size_t limit = 4096;
         document.History().SetByteLimit(limit);
         for (int k = 1; k <= 200; ++k) {
@@ -278,7 +278,7 @@ private slots:
         FakePrompter prompter;
         prompter.DefaultYes = true;
         SongDocument document;
-        QVERIFY(document.Open(Write(dir, Notes), prompter).Opened());
+        QVERIFY(document.Open(FilePath::FromText(Write(dir, Notes)), prompter).Opened());
         Song& song = document.EditableSong();
         song.DataPool.resize(MaxDataRecords - 1);
         document.History().Clear();
@@ -310,7 +310,7 @@ private slots:
         track.insert(track.end(), 1000, 'a');
         const ByteString rest = Hex("00 90 3C 40 00 FF 2F 00");
         track.insert(track.end(), rest.begin(), rest.end());
-        QVERIFY(document.Open(Write(dir, Song0(0, 96, {track})), prompter).Opened());
+        QVERIFY(document.Open(FilePath::FromText(Write(dir, Song0(0, 96, {track}))), prompter).Opened());
         ChangingEditors editors;
         document.EditEvent(1, 2, EditOrigin::Existing, prompter, editors);
         document.DeleteEvent(1, 2, 1, 3, prompter);

@@ -180,7 +180,7 @@ public:
             document_.ConvertNoteOffs(Below(2) == 0 ? NoteOffDirection::ToNoteOffStar : NoteOffDirection::ToNoteOff);
             break;
         default:
-            Saved = document_.SaveAs(savePath_, prompter_).Saved();
+            Saved = document_.SaveAs(FilePath::FromText(savePath_), prompter_).Saved();
             break;
         }
     }
@@ -218,7 +218,7 @@ private slots:
         SongDocument document;
         FakePrompter yes;
         yes.DefaultYes = true;
-        QVERIFY(document.Open(path, yes).Opened());
+        QVERIFY(document.Open(FilePath::FromText(path), yes).Opened());
         const Song loaded = document.CurrentSong();
         QCOMPARE(Image(loaded), original);
 

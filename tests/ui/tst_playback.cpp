@@ -95,12 +95,17 @@ struct PlaybackFixture : WindowFixture {
     }
 };
 
+// Playback's entries: the section after the undo history's.
 QStringList EntriesOf(const QMenu& menu, bool enabledOnly)
 {
     QStringList entries;
-    for (const QAction* action : menu.actions())
-        if (!action->isSeparator() && (!enabledOnly || action->isEnabled()))
+    bool ours = false;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            ours = true;
+        else if (ours && (!enabledOnly || action->isEnabled()))
             entries << action->text();
+    }
     return entries;
 }
 
@@ -196,6 +201,7 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::newRow("deleting an event") << "Command12";
+        QTest::newRow("undoing the delete") << "undo";
         QTest::newRow("closing the song") << "Command3";
         QTest::newRow("exiting") << "Command4";
     }
@@ -209,7 +215,15 @@ private slots:
         QTest::keyClick(f.List, Qt::Key_Space);
         QVERIFY(f.Hear(0.2) > 0.01f);
         f.Prompter.DefaultYes = true;
-        QTest::mouseClick(f.Button(action), Qt::LeftButton);
+        if (action == "undo") {
+            QTest::mouseClick(f.Button("Command12"), Qt::LeftButton);
+            QTest::keyClick(f.List, Qt::Key_Space);
+            QVERIFY(f.Hear(0.2) > 0.01f);
+            QTest::keyClick(f.List, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(f.Window->Document().State(), EditState::Unchanged);
+        } else {
+            QTest::mouseClick(f.Button(action), Qt::LeftButton);
+        }
         QVERIFY(!f.Window->Playback().IsPlaying());
         QCOMPARE(f.PlayedRow(), -1);
         f.Offline->WaitIdle();
