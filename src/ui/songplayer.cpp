@@ -17,7 +17,12 @@ PlayerSetup SongPlayer::DevicePlayer()
     AudioEngine* engine = OpenAudioEngine(&error);
     if (!engine)
         return {nullptr, font.Path, error};
-    return {engine->CreatePlayer(QFile::encodeName(font.Path).toStdString(), AudioOutput::Device), font.Path, {}};
+    // BRONTAVEL_AUDIO_OUTPUT=null plays at a device's pace to no device: for a
+    // machine without sound, such as the one that takes the README's pictures.
+    const AudioOutput output = qEnvironmentVariable("BRONTAVEL_AUDIO_OUTPUT") == QLatin1String("null")
+                                   ? AudioOutput::Null
+                                   : AudioOutput::Device;
+    return {engine->CreatePlayer(QFile::encodeName(font.Path).toStdString(), output), font.Path, {}};
 }
 
 SongPlayer::SongPlayer(Prompter& prompter, QObject* parent) : QObject(parent), prompter_(prompter) {}
