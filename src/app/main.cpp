@@ -8,10 +8,11 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QStringList>
+#include <QByteArray>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -49,16 +50,24 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brontavel"));
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    if (!arguments.isEmpty() && arguments.front() == QLatin1String("--"))
-        arguments.removeFirst();
+    // QApplication has taken its own options out of argv; what is left are the
+    // bytes as given, which name the file (QApplication::arguments() would
+    // replace the bytes that are not UTF-8).
+    int first = 1;
+    if (first < argc && std::strcmp(argv[first], "--") == 0)
+        ++first;
+    QByteArray commandLine;
+    for (int i = first; i < argc; ++i) {
+        if (i > first)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
 
     QtPrompter prompter;
     ExecDialogRunner runner;
     MainWindow window(prompter, runner);
     prompter.SetOwner(&window);
-    if (!window.Startup(arguments.join(QLatin1Char(' ')), ProgramFolder()))
+    if (!window.Startup(commandLine, ProgramFolder()))
         return 1;
     QuitAfterFirstPaint quitAfterPaint;
     if (qEnvironmentVariableIsSet("BRONTAVEL_EXIT_AFTER_FIRST_PAINT"))

@@ -74,19 +74,19 @@ int RenderToWav(const RenderOptions& options)
 
     AtomicFileWriter file(options.OutPath);
     if (!file.Open())
-        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath, file.ErrorText()));
+        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath.Display(), file.ErrorText()));
     WavFileSink sink(file);
     if (!sink.Begin())
-        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath, file.ErrorText()));
+        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath.Display(), file.ErrorText()));
     // Format 2 plays the track the window shows first.
     PlaybackSource source{std::make_shared<const Song>(std::move(document.EditableSong())), 1, options.FromTick};
     const AudioResult rendered = engine->Render(source, QFile::encodeName(font.Path).toStdString(), sink, {});
     if (!rendered) {
         if (rendered.Failure == AudioFailure::OutputFailed && !file.ErrorText().isEmpty())
-            return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath, file.ErrorText()));
+            return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath.Display(), file.ErrorText()));
         return Fail(soundmsg::Failure(rendered, font.Path));
     }
     if (!sink.Finish() || !file.Commit())
-        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath, file.ErrorText()));
+        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath.Display(), file.ErrorText()));
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -13,31 +12,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-std::optional<ByteString> ReadWholeFile(const QString& path)
-{
-    // Only regular files: a folder, a pipe or a device such as /dev/zero is no song.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
-        return std::nullopt;
-    // A Standard MIDI File addresses its bytes with signed 32-bit positions, so a
-    // larger file cannot be read; refusing it also spares a huge allocation.
-    const qint64 size = file.size();
-    if (size > MaxFileSize)
-        return std::nullopt;
-    ByteString bytes(static_cast<std::size_t>(size));
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 got = file.read(reinterpret_cast<char*>(bytes.data()) + done, size - done);
-        if (got <= 0)
-            return std::nullopt;
-        done += got;
-    }
-    return bytes;
-}
 
 namespace {
 
@@ -66,7 +40,7 @@ private:
 
 QString Failure(const char* step, const QByteArray& path, int error)
 {
-    return QStringLiteral("%1 %2: %3").arg(QLatin1StringView(step), QFile::decodeName(path), qt_error_string(error));
+    return QStringLiteral("%1 %2: %3").arg(QLatin1StringView(step), FilePath::FromNative(path).Display(), qt_error_string(error));
 }
 
 // Follows a chain of symbolic links to the file it names, which need not exist
@@ -145,7 +119,34 @@ bool WriteAll(int fd, const ByteString& bytes)
 
 } // namespace
 
-bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString* errorText)
+std::optional<ByteString> ReadWholeFile(const FilePath& path)
+{
+    if (!path.IsUsable())
+        return std::nullopt;
+    // Without O_NONBLOCK a pipe would keep the open waiting for a writer.
+    Descriptor file(::open(path.Native().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    // Only regular files: a folder, a pipe or a device such as /dev/zero is no song.
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    // A Standard MIDI File addresses its bytes with signed 32-bit positions, so a
+    // larger file cannot be read; refusing it also spares a huge allocation.
+    if (info.st_size > MaxFileSize)
+        return std::nullopt;
+    ByteString bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return std::nullopt;
+        done += static_cast<std::size_t>(got);
+    }
+    return bytes;
+}
+
+bool ReplaceFileAtomically(const FilePath& path, const ByteString& bytes, QString* errorText)
 {
     const auto fail = [errorText](const QString& reason) {
         if (errorText)
@@ -153,16 +154,16 @@ bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString
         return false;
     };
     // A NUL would end the name early in every system call: another file.
-    const QByteArray given = QFile::encodeName(path);
-    if (given.isEmpty() || given.contains('\0'))
-        return fail(QStringLiteral("Not a file name: %1").arg(path));
+    if (!path.IsUsable())
+        return fail(QStringLiteral("Not a file name: %1").arg(path.Display()));
+    const QByteArray& given = path.Native();
     const QByteArray target = FollowLinks(given);
     struct stat old {};
     const bool exists = ::lstat(target.constData(), &old) == 0;
     // Only a regular file is replaced: renaming over a device, a pipe or a socket
     // would put a plain file in its place (as root even /dev/null).
     if (exists && !S_ISREG(old.st_mode))
-        return fail(QStringLiteral("Not a regular file: %1").arg(path));
+        return fail(QStringLiteral("Not a regular file: %1").arg(path.Display()));
     // The rename needs only the folder's permission; a file its owner made
     // read-only is still not overwritten.
     if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)

@@ -18,66 +18,93 @@ enum class Stop { Shown, ReadFailure };
 
 class SongReader {
 public:
-    SongReader(std::span<const std::uint8_t> file, Prompter& prompter) : file_(file), in_(file), prompter_(prompter) {}
+    SongReader(std::span<const std::uint8_t> file, Prompter& prompter, std::vector<MessagePlace>* places)
+        : file_(file), in_(file), prompter_(prompter), places_(places)
+    {
+    }
 
     std::optional<Song> Run()
     {
         Song song;
         if (const auto stop = ReadAll(song)) {
-            if (*stop == Stop::ReadFailure)
+            if (*stop == Stop::ReadFailure) {
+                Locate();
                 ReportReadFailure(prompter_);
+            }
             return std::nullopt;
         }
         return song;
     }
 
 private:
+    // Every message goes out through these three, each with the place in at_.
+    void Locate()
+    {
+        if (places_)
+            places_->push_back(at_);
+    }
+
     std::optional<Stop> Error(std::string_view text)
     {
+        Locate();
         prompter_.ShowError(text);
         return Stop::Shown;
     }
 
+    bool Confirm(std::string_view text)
+    {
+        Locate();
+        return ConfirmWarning(prompter_, text);
+    }
+
+    // The header's fields, at their offsets in the file.
+    void AtHeader(std::int64_t offset) { at_ = {offset, 0, std::nullopt}; }
+
     std::optional<Stop> ReadAll(Song& song)
     {
+        AtHeader(0);
         if (!in_.Tag("MThd"))
             return Error(smfmsg::NotMidi);
 
+        AtHeader(4);
         const auto headerLength = in_.BigEndian(4);
         if (!headerLength)
             return Stop::ReadFailure;
         if (*headerLength < 6)
             return Error(smfmsg::HeaderTooShort);
-        if (*headerLength > 6 && !ConfirmWarning(prompter_, smfmsg::HeaderTooLong))
+        if (*headerLength > 6 && !Confirm(smfmsg::HeaderTooLong))
             return Stop::Shown;
 
+        AtHeader(8);
         const auto format = in_.BigEndian(2);
         if (!format)
             return Stop::ReadFailure;
         if (*format > 2) {
             if (*format >= 256)
                 return Error(smfmsg::FormatInvalidError);
-            if (!ConfirmWarning(prompter_, smfmsg::FormatInvalidWarning))
+            if (!Confirm(smfmsg::FormatInvalidWarning))
                 return Stop::Shown;
         }
         song.Format = static_cast<std::uint8_t>(*format);
 
+        AtHeader(10);
         const auto tracks = in_.BigEndian(2);
         if (!tracks)
             return Stop::ReadFailure;
-        if (*format == 0 && *tracks > 1 && !ConfirmWarning(prompter_, smfmsg::Format0ManyTracks))
+        if (*format == 0 && *tracks > 1 && !Confirm(smfmsg::Format0ManyTracks))
             return Stop::Shown;
         if (*tracks == 0)
             return Error(smfmsg::NoTracks);
         if (*tracks > MaxTracks)
             return Error(smfmsg::TooManyTracks);
 
+        AtHeader(12);
         const auto division = in_.BigEndian(2);
         if (!division)
             return Stop::ReadFailure;
-        if (*division == 0 && !ConfirmWarning(prompter_, smfmsg::ZeroTicksPerBeat))
+        if (*division == 0 && !Confirm(smfmsg::ZeroTicksPerBeat))
             return Stop::Shown;
-        if (*division >= 32768 && (*division & 255) == 0 && !ConfirmWarning(prompter_, smfmsg::ZeroTicksPerFrame))
+        if (*division >= 32768 && (*division & 255) == 0 && !Confirm(smfmsg::ZeroTicksPerFrame))
             return Stop::Shown;
         song.TimeDivision = *division;
 
@@ -93,17 +120,18 @@ private:
         for (std::size_t i = 0; i < chunks.size(); ++i) {
             const Chunk& chunk = chunks[i];
             const int n = static_cast<int>(i) + 1;
+            at_ = {chunk.Start, n, std::nullopt};
             if (chunk.Problem)
                 return chunk.Problem->empty() ? Stop::ReadFailure : Error(*chunk.Problem);
             if (chunk.Empty()) {
-                if (!ConfirmWarning(prompter_, smfmsg::TrackLengthZero(n)))
+                if (!Confirm(smfmsg::TrackLengthZero(n)))
                     return Stop::Shown;
                 continue;
             }
             Track& track = slot[i];
             if (const auto stop = TakeTrack(song, track, decoded[i]))
                 return stop;
-            if (const auto stop = CheckEnd(song, track, n))
+            if (const auto stop = CheckEnd(song, track, decoded[i], n))
                 return stop;
         }
         return std::nullopt;
@@ -112,6 +140,7 @@ private:
     // A track chunk's data, or the reason the file cannot be read at that chunk
     // (an empty text for the general read error).
     struct Chunk {
+        std::int64_t Start = 0; // where its tag is, or would be
         std::size_t Begin = 0;
         std::int64_t End = 0;
         std::optional<std::string> Problem;
@@ -127,6 +156,8 @@ private:
         std::vector<std::int32_t> RecordEvents; // the event that holds each record
         bool Failed = false;
         std::optional<std::string> Message; // none for the general read error
+        MessagePlace FailedAt;              // where it failed, when it did
+        std::int64_t LastEventOffset = -1;
     };
 
     // The chunks up to and including the first one that cannot be read.
@@ -139,6 +170,7 @@ private:
         for (int n = 1; n <= tracks; ++n) {
             Chunk& chunk = chunks.emplace_back();
             chunkStart += 8 + chunkLength;
+            chunk.Start = chunkStart;
             // 1-based positions must stay within the signed 32-bit range.
             if (chunkStart + 1 > INT32_MAX || chunkStart > static_cast<std::int64_t>(file_.size())) {
                 chunk.Problem = std::string();
@@ -181,8 +213,10 @@ private:
         // that: a pool that overflows overflowed first.
         if (decoded.Records.size() > static_cast<std::size_t>(MaxDataRecords - song.DataCount()))
             return Stop::ReadFailure;
-        if (decoded.Failed)
+        if (decoded.Failed) {
+            at_ = decoded.FailedAt;
             return decoded.Message ? Error(*decoded.Message) : Stop::ReadFailure;
+        }
         const int offset = song.DataCount();
         for (std::size_t r = 0; r < decoded.Records.size(); ++r) {
             song.DataPool.push_back(std::move(decoded.Records[r]));
@@ -197,17 +231,25 @@ private:
     // reach past it into the bytes that follow, so reads are bounded by the file.
     void DecodeTrack(const Chunk& chunk, int n, TrackDecode& out) const
     {
-        const auto fail = [&](std::optional<std::string> message) {
+        // Where the event being read begins, and its time once that is known.
+        std::size_t eventStart = chunk.Begin;
+        std::optional<std::int32_t> tick;
+        const auto failAt = [&](std::size_t offset, std::optional<std::string> message) {
             out.Failed = true;
             out.Message = std::move(message);
+            out.FailedAt = {static_cast<std::int64_t>(offset), n, tick};
         };
+        const auto fail = [&](std::optional<std::string> message) { failAt(eventStart, std::move(message)); };
         ByteCursor in(file_, chunk.Begin);
         const std::int64_t end = chunk.End;
         std::vector<TrackEvent>& events = out.Events;
         // The smallest event takes two bytes, so this never over-reserves by much.
         events.reserve(static_cast<std::size_t>(std::min<std::int64_t>((end - static_cast<std::int64_t>(chunk.Begin)) / 2 + 1, MaxEvents)));
         std::int64_t time = 0;
+        std::size_t lastStart = chunk.Begin;
         while (static_cast<std::int64_t>(in.Position()) < end) {
+            eventStart = in.Position();
+            tick.reset();
             const auto delta = in.VarLen();
             if (!delta)
                 return fail({});
@@ -220,6 +262,7 @@ private:
                 return fail(smfmsg::TooManyEvents(n));
             TrackEvent event;
             event.Time = static_cast<std::int32_t>(time);
+            tick = event.Time;
 
             std::uint8_t status = 0;
             if (!in.Peek(status))
@@ -232,7 +275,7 @@ private:
                 event.Kind = events.back().Kind;
                 event.Channel = events.back().Channel;
             } else {
-                return fail(smfmsg::FirstEventData(n));
+                return failAt(in.Position(), smfmsg::FirstEventData(n));
             }
 
             switch (static_cast<EventKind>(event.Kind)) {
@@ -241,7 +284,7 @@ private:
                 if (!in.Byte(event.Data1))
                     return fail({});
                 if (event.Data1 >= 128)
-                    return fail(smfmsg::ParameterTooLarge(n));
+                    return failAt(in.Position() - 1, smfmsg::ParameterTooLarge(n));
                 break;
             case EventKind::System: {
                 // Numbered within the track until the track joins the song.
@@ -250,11 +293,12 @@ private:
                 if (event.Channel == SystemEvent::Meta && !in.Byte(record.MetaType))
                     return fail({});
                 event.SetDataIndex(static_cast<int>(out.Records.size()));
+                const std::size_t lengthStart = in.Position();
                 const auto length = in.VarLen();
                 if (!length)
                     return fail({});
                 if (*length < 0)
-                    return fail(smfmsg::BadVarLen(n));
+                    return failAt(lengthStart, smfmsg::BadVarLen(n));
                 const auto data = in.Take(static_cast<std::size_t>(*length));
                 if (!data)
                     return fail({});
@@ -265,25 +309,28 @@ private:
                 if (!in.TwoBytes(event.Data1, event.Data2))
                     return fail({});
                 if (event.Data1 >= 128 || event.Data2 >= 128)
-                    return fail(smfmsg::ParameterTooLarge(n));
+                    return failAt(in.Position() - (event.Data1 >= 128 ? 2 : 1), smfmsg::ParameterTooLarge(n));
                 break;
             }
             events.push_back(event);
+            lastStart = eventStart;
         }
+        out.LastEventOffset = static_cast<std::int64_t>(lastStart);
     }
 
-    std::optional<Stop> CheckEnd(const Song& song, const Track& track, int n)
+    std::optional<Stop> CheckEnd(const Song& song, const Track& track, const TrackDecode& decoded, int n)
     {
         const TrackEvent& last = track.Events.back();
+        at_ = {decoded.LastEventOffset, n, last.Time};
         if (last.IsMeta()) {
             const DataRecord& record = song.Record(last.DataIndex());
             if (record.MetaType == MetaType::EndOfTrack) {
-                if (record.Data.empty() || ConfirmWarning(prompter_, smfmsg::TrackEndInvalid(n)))
+                if (record.Data.empty() || Confirm(smfmsg::TrackEndInvalid(n)))
                     return std::nullopt;
                 return Stop::Shown;
             }
         }
-        if (ConfirmWarning(prompter_, smfmsg::TrackNotClosed(n)))
+        if (Confirm(smfmsg::TrackNotClosed(n)))
             return std::nullopt;
         return Stop::Shown;
     }
@@ -291,6 +338,8 @@ private:
     std::span<const std::uint8_t> file_;
     ByteCursor in_; // the header and the chunk headers; each track has a cursor of its own
     Prompter& prompter_;
+    std::vector<MessagePlace>* places_;
+    MessagePlace at_; // where the next message points
 };
 
 } // namespace
@@ -300,7 +349,7 @@ void ReportReadFailure(Prompter& prompter)
     prompter.ShowError(smfmsg::GeneralReadError);
 }
 
-std::optional<Song> ReadSong(std::span<const std::uint8_t> file, Prompter& prompter)
+std::optional<Song> ReadSong(std::span<const std::uint8_t> file, Prompter& prompter, std::vector<MessagePlace>* places)
 {
-    return SongReader(file, prompter).Run();
+    return SongReader(file, prompter, places).Run();
 }
