@@ -176,6 +176,10 @@ private slots:
                                   << "Standard: 480 ticks per beat";
         QTest::newRow("format 3") << ToQByteArray(Song0(3, 96, {Body("")})) << "3 (invalid)" << "1"
                                   << "Standard: 96 ticks per beat";
+        QTest::newRow("format 0") << ToQByteArray(Song0(0, 96, {Body("")})) << "0" << "1"
+                                  << "Standard: 96 ticks per beat";
+        QTest::newRow("format 2, three tracks") << ToQByteArray(Song0(2, 96, {Body(""), Body(""), Body("")})) << "2"
+                                                << "3" << "Standard: 96 ticks per beat";
         QTest::newRow("format 0, two tracks") << ToQByteArray(Song0(0, 96, {Body(""), Body("")})) << "0"
                                               << "2 (invalid)" << "Standard: 96 ticks per beat";
         QTest::newRow("SMPTE") << ToQByteArray(Song0(1, 32768 + 30 * 256 + 80, {Body("")})) << "1" << "1"
