@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
     YesPrompter prompter;
     ScriptRunner runner;
     MainWindow window(prompter, runner);
-    if (!window.Startup(fullTrack, ProgramFolder()) || window.CurrentSong().EventCount(1) != MaxEvents)
+    if (!window.Startup(QFile::encodeName(fullTrack), ProgramFolder()) || window.CurrentSong().EventCount(1) != MaxEvents)
         return 1;
     window.ShowCentred();
     Paint();
@@ -116,7 +117,7 @@ int main(int argc, char** argv)
 
     // The document's part alone, without the list: the steps themselves.
     SongDocument document;
-    if (!document.Open(fullTrack, prompter).Opened())
+    if (!document.Open(FilePath::FromText(fullTrack), prompter).Opened())
         return 1;
     document.DeleteEvent(1, 1, 0, MaxEvents, prompter);
     Row("  of which the document: undo a Delete", Measure(runs, [&] { document.Undo(); }, [&] { document.Redo(); }));
@@ -124,7 +125,7 @@ int main(int argc, char** argv)
     document.MoveEvent(1, 1, lastTime, Placement::Bottom);
     Row("  of which the document: undo a Time", Measure(runs, [&] { document.Undo(); }, [&] { document.Redo(); }));
 
-    if (!window.Startup(largest, ProgramFolder()) || window.CurrentSong().TrackCount() != 200)
+    if (!window.Startup(QFile::encodeName(largest), ProgramFolder()) || window.CurrentSong().TrackCount() != 200)
         return 1;
     Paint();
     auto* noteOff = window.findChild<QWidget*>(QStringLiteral("Check1_1"));

@@ -7,7 +7,7 @@
 #include "nametablefiles.h"
 #include "printprompter.h"
 #include "rendercommand.h"
-#include "songdocument.h"
+#include "songfile.h"
 #include "transformoptions.h"
 
 #include <QCommandLineParser>
@@ -111,8 +111,8 @@ struct BatchRequest {
 int RunCheck(const BatchRequest& request)
 {
     PrintPrompter prompter(stdout, request.AnswerYes);
-    SongDocument document;
-    return document.Open(request.Path, prompter).Opened() ? 0 : 1;
+    Song song;
+    return ReadSongFile(request.Path, prompter, song).Opened() ? 0 : 1;
 }
 
 int RunList(const BatchRequest& request, bool flats, int onlyTrack)
@@ -123,10 +123,9 @@ int RunList(const BatchRequest& request, bool flats, int onlyTrack)
         return 1;
     }
     PrintPrompter prompter(stderr, request.AnswerYes);
-    SongDocument document;
-    if (!document.Open(request.Path, prompter).Opened())
+    Song song;
+    if (!ReadSongFile(request.Path, prompter, song).Opened())
         return 1;
-    const Song& song = document.CurrentSong();
     if (onlyTrack > song.TrackCount())
         return UsageError(QString("the song has no track %1; it has %2.").arg(onlyTrack).arg(song.TrackCount()));
     return ListSong(song, *tables.Tables, flats, onlyTrack);
@@ -135,15 +134,14 @@ int RunList(const BatchRequest& request, bool flats, int onlyTrack)
 int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const FilePath& outPath)
 {
     PrintPrompter prompter(stdout, request.AnswerYes);
-    SongDocument document;
-    if (!document.Open(request.Path, prompter).Opened())
+    Song song;
+    if (!ReadSongFile(request.Path, prompter, song).Opened())
         return 1;
-    Song& song = document.EditableSong();
     if (const auto reason = TransformUsageError(transforms, song))
         return UsageError(*reason);
     if (!ApplyTransforms(song, prompter, transforms))
         return 1;
-    return document.SaveAs(outPath, prompter).Saved() ? 0 : 1;
+    return WriteSongFile(song, outPath, prompter).Saved() ? 0 : 1;
 }
 
 // One file and no --json: the output of a single check, unchanged. Anything

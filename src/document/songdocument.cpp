@@ -1,12 +1,9 @@
 #include "songdocument.h"
 
 #include "eventsteps.h"
-#include "fileio.h"
 #include "formatconversion.h"
-#include "reader.h"
 #include "songsteps.h"
 #include "stepnames.h"
-#include "writer.h"
 
 EditState SongDocument::State() const
 {
@@ -18,18 +15,14 @@ EditState SongDocument::State() const
 OpenResult SongDocument::Open(const FilePath& path, Prompter& prompter)
 {
     path_ = path;
-    const std::optional<ByteString> bytes = ReadWholeFile(path_);
-    if (!bytes) {
-        ReportReadFailure(prompter);
-        return {DocumentFailure::Unreadable};
-    }
-    std::optional<Song> song = ReadSong(*bytes, prompter);
-    if (!song)
-        return {DocumentFailure::Refused};
+    Song song;
+    const OpenResult result = ReadSongFile(path_, prompter, song);
+    if (!result.Opened())
+        return result;
     history_.Clear();
-    song_ = std::move(*song);
+    song_ = std::move(song);
     reverting_ = false;
-    return {};
+    return result;
 }
 
 OpenResult SongDocument::Revert(Prompter& prompter)
@@ -58,20 +51,11 @@ SaveOutcome SongDocument::Save(Prompter& prompter)
 
 SaveOutcome SongDocument::SaveAs(const FilePath& path, Prompter& prompter)
 {
-    SaveOutcome outcome;
-    bool wrote = false;
-    const SaveResult result = SaveSong(song_, prompter, [&](const ByteString& image) {
-        wrote = true;
-        return ReplaceFileAtomically(path, image, &outcome.WriteError);
-    });
-    outcome.TracksGivenEndOfTrack = result.TracksGivenEndOfTrack;
+    SaveOutcome outcome = WriteSongFile(song_, path, prompter);
     if (!outcome.TracksGivenEndOfTrack.empty())
         history_.Record(std::make_unique<EndOfTrackStep>(song_, outcome.TracksGivenEndOfTrack));
-    if (!result.Saved) {
-        outcome.Failure = wrote ? DocumentFailure::NotWritten : DocumentFailure::NotProcessed;
+    if (!outcome.Saved())
         return outcome;
-    }
-    outcome.WriteError.clear();
     path_ = path;
     reverting_ = false;
     history_.MarkSaved();

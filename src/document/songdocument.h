@@ -1,8 +1,8 @@
-// The document the editor window and the batch commands work on: the song, the
-// file it belongs to and whether it has changed since it was read or saved.
-// Every read of a song and every save goes through here, so there is one road
-// from a path to a song and back; the reasons of a failure come back as values,
-// the messages have been shown through the prompter on the way.
+// The document the editor window works on: the song, the file it belongs to,
+// its undo history and whether it has changed since it was read or saved. It
+// reads and saves through songfile.h, the one road from a path to a song and
+// back that the batch commands take too; the reasons of a failure come back as
+// values, the messages have been shown through the prompter on the way.
 #pragma once
 
 #include "editdispatch.h"
@@ -10,6 +10,7 @@
 #include "noteoffs.h"
 #include "prompter.h"
 #include "song.h"
+#include "songfile.h"
 #include "songhistory.h"
 #include "timedivision.h"
 #include "trackedit.h"
@@ -26,33 +27,9 @@ enum class EditState {
     Reverting, // the changes are being thrown away: closing the song asks nothing
 };
 
-enum class DocumentFailure {
-    None,
-    Unreadable,   // the file could not be opened or read at all
-    Refused,      // the reader stopped: an error, or a warning answered No
-    NotProcessed, // the song could not be turned into a file image; no file was touched
-    NotWritten,   // replacing the file failed; it keeps its old contents
-};
-
 // Whether the event an edit opens was just added (its editor then decides
 // whether it stays) or was there already.
 enum class EditOrigin { Existing, JustAdded };
-
-struct OpenResult {
-    DocumentFailure Failure = DocumentFailure::None;
-
-    bool Opened() const { return Failure == DocumentFailure::None; }
-};
-
-struct SaveOutcome {
-    DocumentFailure Failure = DocumentFailure::None;
-    QString WriteError; // the disk's own words when NotWritten
-    // Tracks that were given an End Of Track on the way, in order; they have
-    // changed even when the save failed afterwards.
-    std::vector<int> TracksGivenEndOfTrack;
-
-    bool Saved() const { return Failure == DocumentFailure::None; }
-};
 
 class SongDocument {
 public:
