@@ -1,18 +1,21 @@
 #include "songdocument.h"
 
 #include "fileio.h"
+#include "filesource.h"
 #include "reader.h"
 #include "writer.h"
 
 OpenResult SongDocument::Open(const QString& path, Prompter& prompter)
 {
     path_ = path;
-    const std::optional<ByteString> bytes = ReadWholeFile(path_);
-    if (!bytes) {
+    // Read as the chunks are reached: a load costs what it reads, however large
+    // the file or whatever lengths it claims.
+    const std::unique_ptr<FileSource> file = FileSource::Open(path_);
+    if (!file) {
         ReportReadFailure(prompter);
         return {DocumentFailure::Unreadable};
     }
-    std::optional<Song> song = ReadSong(*bytes, prompter);
+    std::optional<Song> song = ReadSong(*file, prompter);
     if (!song)
         return {DocumentFailure::Refused};
     song_ = std::move(*song);

@@ -1,8 +1,9 @@
 #include "fileio.h"
 
+#include "filesource.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -16,23 +17,13 @@
 
 std::optional<ByteString> ReadWholeFile(const QString& path)
 {
-    // Only regular files: a folder, a pipe or a device such as /dev/zero is no song.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    const std::unique_ptr<FileSource> file = FileSource::Open(path);
+    if (!file)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
-        return std::nullopt;
-    // A Standard MIDI File addresses its bytes with signed 32-bit positions, so a
-    // larger file cannot be read; refusing it also spares a huge allocation.
-    const qint64 size = file.size();
-    if (size > MaxFileSize)
-        return std::nullopt;
-    ByteString bytes(static_cast<std::size_t>(size));
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 got = file.read(reinterpret_cast<char*>(bytes.data()) + done, size - done);
-        if (got <= 0)
+    ByteString bytes(file->Size());
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::size_t got = file->ReadAt(done, std::span(bytes).subspan(done));
+        if (got == 0)
             return std::nullopt;
         done += got;
     }

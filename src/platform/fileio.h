@@ -1,4 +1,4 @@
-// The thin layer that touches the disk: a whole file read once, and a file
+// The thin layer that touches the disk: a whole file read at once, and a file
 // replaced atomically so that a failed save leaves the old one as it was.
 #pragma once
 
@@ -8,11 +8,13 @@
 
 #include <optional>
 
-// The largest file ReadWholeFile reads.
+// The largest file that is read: a Standard MIDI File addresses its bytes with
+// signed 32-bit positions.
 inline constexpr qint64 MaxFileSize = 0x7FFFFFFF;
 
 // The whole file, or nothing when it cannot be opened or read (missing, a folder,
-// no permission, a read error, larger than MaxFileSize).
+// no permission, a read error, larger than MaxFileSize). A song is loaded through
+// FileSource instead, which reads only what the reader reaches.
 std::optional<ByteString> ReadWholeFile(const QString& path);
 
 // Writes bytes to a temporary file beside path (a short hidden ".brontavel-"

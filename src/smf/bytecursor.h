@@ -1,44 +1,116 @@
-// A read position in a file image that never leaves it: every read checks the
-// bytes left first and gives nothing when they run out, so the reader above it
-// has no index arithmetic of its own. Inline, for the reader's inner loop.
+// A read position in a file that never leaves it: every read checks the bytes
+// left first and gives nothing when they run out, so the reader above it has no
+// index arithmetic of its own. The file is an image in memory, or a ByteSource
+// read through a window that is refilled as the cursor reaches its end. Inline,
+// for the reader's inner loop; only a refill leaves it.
 #pragma once
 
+#include "bytesource.h"
 #include "numbers.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
-class ByteCursor {
+// What a cursor over a source keeps beside its window: the file, where reading
+// should stop, how much one read takes, and the window's storage.
+struct CursorWindow {
+    const ByteSource* Source = nullptr;
+    std::size_t Base = 0; // the file position of the window's first byte
+    std::size_t Size = 0; // the whole file's
+    std::size_t ExpectedEnd = 0;
+    std::size_t Window = 0;
+    std::unique_ptr<std::uint8_t[]> Buffer;
+    std::size_t Capacity = 0;
+    bool Failed = false;
+
+    // Moves the window on to start at the cursor's position and to hold at least
+    // count bytes, as far as the file has them; false when it cannot.
+    bool Refill(std::span<const std::uint8_t>& bytes, std::size_t& pos, std::size_t count);
+};
+
+// Windowed is false for an image in memory: no refill is ever compiled in, so
+// the reader's inner loop over memory stays as tight as a plain span's.
+template <bool Windowed>
+class BasicByteCursor {
 public:
-    explicit ByteCursor(std::span<const std::uint8_t> bytes, std::size_t position = 0)
+    explicit BasicByteCursor(std::span<const std::uint8_t> bytes, std::size_t position = 0)
+        requires(!Windowed)
         : bytes_(bytes), pos_(std::min(position, bytes.size()))
     {
     }
 
-    std::size_t Position() const { return pos_; }
+    // Reads source from position on, at most window bytes at a time up to
+    // expectedEnd, where the reading should stop; past it each refill reads only
+    // what the read at hand needs.
+    BasicByteCursor(const ByteSource& source, std::size_t position, std::size_t expectedEnd, std::size_t window)
+        requires Windowed
+    {
+        window_.Source = &source;
+        window_.Size = source.Size();
+        window_.Base = std::min(position, window_.Size);
+        window_.ExpectedEnd = expectedEnd;
+        window_.Window = window;
+    }
+
+    std::size_t Position() const
+    {
+        if constexpr (Windowed)
+            return window_.Base + pos_;
+        else
+            return pos_;
+    }
     // A position past the end stops at the end.
-    void MoveTo(std::size_t position) { pos_ = std::min(position, bytes_.size()); }
-    bool Has(std::size_t count) const { return count <= bytes_.size() - pos_; }
+    void MoveTo(std::size_t position)
+    {
+        if constexpr (Windowed) {
+            position = std::min(position, window_.Size);
+            if (position >= window_.Base && position - window_.Base <= bytes_.size()) {
+                pos_ = position - window_.Base;
+            } else {
+                window_.Base = position;
+                pos_ = 0;
+                bytes_ = {};
+            }
+        } else {
+            pos_ = std::min(position, bytes_.size());
+        }
+    }
+    bool Has(std::size_t count) { return count <= bytes_.size() - pos_ || Refill(count); }
+    // Whether the source failed to give bytes it holds: the file cannot be read,
+    // which is more than running out of bytes.
+    bool ReadFailed() const
+    {
+        if constexpr (Windowed)
+            return window_.Failed;
+        else
+            return false;
+    }
 
     // Single bytes come through a reference, not an optional: the reader's inner
     // loop ran a fifth slower with the optionals' flags kept on the stack.
-    bool Peek(std::uint8_t& value) const
+    bool Peek(std::uint8_t& value)
     {
-        if (pos_ >= bytes_.size())
+        if (pos_ >= bytes_.size() && !Refill(1))
             return false;
         value = bytes_[pos_];
         return true;
     }
 
-    void Skip() { pos_ += pos_ < bytes_.size(); }
+    void Skip()
+    {
+        if (pos_ < bytes_.size() || Refill(1))
+            ++pos_;
+    }
 
     bool Byte(std::uint8_t& value)
     {
-        if (pos_ >= bytes_.size())
+        if (pos_ >= bytes_.size() && !Refill(1))
             return false;
         value = bytes_[pos_++];
         return true;
@@ -56,6 +128,7 @@ public:
     }
 
     // The next count bytes, which the cursor passes; nothing when fewer are left.
+    // They stay valid until the next read.
     std::optional<std::span<const std::uint8_t>> Take(std::size_t count)
     {
         if (!Has(count))
@@ -87,6 +160,8 @@ public:
     std::optional<std::int32_t> VarLen()
     {
         // Most delta times and lengths are one or two bytes: those take no loop.
+        if (Windowed && bytes_.size() - pos_ < 4)
+            Refill(4);
         const std::size_t left = bytes_.size() - pos_;
         if (left >= 1 && bytes_[pos_] < 128)
             return bytes_[pos_++];
@@ -108,6 +183,21 @@ public:
     }
 
 private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t pos_ = 0;
+    bool Refill(std::size_t count)
+    {
+        if constexpr (Windowed)
+            return window_.Refill(bytes_, pos_, count);
+        else
+            return false;
+    }
+
+    struct NoWindow {};
+
+    std::span<const std::uint8_t> bytes_; // the whole image, or the window
+    std::size_t pos_ = 0;                 // within bytes_
+    [[no_unique_address]] std::conditional_t<Windowed, CursorWindow, NoWindow> window_;
 };
+
+// A cursor over an image in memory, and one over a source read a window at a time.
+using ByteCursor = BasicByteCursor<false>;
+using SourceCursor = BasicByteCursor<true>;

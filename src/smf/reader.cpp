@@ -13,12 +13,30 @@ namespace {
 // Threads pay off only once a file holds real work to share.
 constexpr std::size_t ParallelFrom = 1 << 20;
 
+// What one read of a file takes at the most: the header's cursor jumps from one
+// chunk header to the next, a track's reads its events front to back.
+constexpr std::size_t HeaderWindow = 4096;
+constexpr std::size_t TrackWindow = 1 << 20;
+
 // Why a load stopped: a message was shown already, or the general read error is due.
 enum class Stop { Shown, ReadFailure };
 
+// Over an image in memory, or (Windowed) over a source read as it is reached.
+template <bool Windowed>
 class SongReader {
+    using Cursor = BasicByteCursor<Windowed>;
+
 public:
-    SongReader(std::span<const std::uint8_t> file, Prompter& prompter) : file_(file), in_(file), prompter_(prompter) {}
+    SongReader(std::span<const std::uint8_t> file, Prompter& prompter)
+        requires(!Windowed)
+        : file_(file), size_(file.size()), in_(file), prompter_(prompter)
+    {
+    }
+    SongReader(const ByteSource& source, Prompter& prompter)
+        requires Windowed
+        : source_(&source), size_(source.Size()), in_(source, 0, size_, HeaderWindow), prompter_(prompter)
+    {
+    }
 
     std::optional<Song> Run()
     {
@@ -41,7 +59,7 @@ private:
     std::optional<Stop> ReadAll(Song& song)
     {
         if (!in_.Tag("MThd"))
-            return Error(smfmsg::NotMidi);
+            return in_.ReadFailed() ? Stop::ReadFailure : Error(smfmsg::NotMidi);
 
         const auto headerLength = in_.BigEndian(4);
         if (!headerLength)
@@ -140,7 +158,7 @@ private:
             Chunk& chunk = chunks.emplace_back();
             chunkStart += 8 + chunkLength;
             // 1-based positions must stay within the signed 32-bit range.
-            if (chunkStart + 1 > INT32_MAX || chunkStart > static_cast<std::int64_t>(file_.size())) {
+            if (chunkStart + 1 > INT32_MAX || chunkStart > static_cast<std::int64_t>(size_)) {
                 chunk.Problem = std::string();
                 break;
             }
@@ -167,7 +185,7 @@ private:
 
     void DecodeTracks(const std::vector<Chunk>& chunks, std::vector<TrackDecode>& decoded) const
     {
-        ForEachIndex(chunks.size(), file_.size() >= ParallelFrom, [&](std::size_t i) {
+        ForEachIndex(chunks.size(), size_ >= ParallelFrom, [&](std::size_t i) {
             if (!chunks[i].Problem && !chunks[i].Empty())
                 DecodeTrack(chunks[i], static_cast<int>(i) + 1, decoded[i]);
         });
@@ -201,7 +219,7 @@ private:
             out.Failed = true;
             out.Message = std::move(message);
         };
-        ByteCursor in(file_, chunk.Begin);
+        Cursor in = TrackCursor(chunk);
         const std::int64_t end = chunk.End;
         std::vector<TrackEvent>& events = out.Events;
         // The smallest event takes two bytes, so this never over-reserves by much.
@@ -272,6 +290,18 @@ private:
         }
     }
 
+    // A track's own cursor: over the image, or over the source from the chunk's
+    // start, reading ahead no further than the chunk's length within the file.
+    Cursor TrackCursor(const Chunk& chunk) const
+    {
+        if constexpr (Windowed) {
+            const auto end = static_cast<std::size_t>(std::min(chunk.End, static_cast<std::int64_t>(size_)));
+            return Cursor(*source_, chunk.Begin, end, TrackWindow);
+        } else {
+            return Cursor(file_, chunk.Begin);
+        }
+    }
+
     std::optional<Stop> CheckEnd(const Song& song, const Track& track, int n)
     {
         const TrackEvent& last = track.Events.back();
@@ -288,8 +318,10 @@ private:
         return Stop::Shown;
     }
 
-    std::span<const std::uint8_t> file_;
-    ByteCursor in_; // the header and the chunk headers; each track has a cursor of its own
+    std::span<const std::uint8_t> file_; // the image in memory, or
+    const ByteSource* source_ = nullptr;  // the file read as the chunks are reached
+    std::size_t size_;
+    Cursor in_; // the header and the chunk headers; each track has a cursor of its own
     Prompter& prompter_;
 };
 
@@ -302,5 +334,10 @@ void ReportReadFailure(Prompter& prompter)
 
 std::optional<Song> ReadSong(std::span<const std::uint8_t> file, Prompter& prompter)
 {
-    return SongReader(file, prompter).Run();
+    return SongReader<false>(file, prompter).Run();
+}
+
+std::optional<Song> ReadSong(const ByteSource& file, Prompter& prompter)
+{
+    return SongReader<true>(file, prompter).Run();
 }
