@@ -4,6 +4,7 @@
 #include "writer.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -79,5 +80,26 @@ ByteString GenerateSmf(int format, int tracks, int eventsPerTrack, int metaEvery
         Append(file, NumberToBytes(static_cast<std::int64_t>(body.size()), 4));
         Append(file, body);
     }
+    return file;
+}
+
+ByteString GenerateTextSmf(std::size_t textBytes, int events)
+{
+    ByteString file = BytesOf("MThd");
+    Append(file, NumberToBytes(6, 4));
+    Append(file, NumberToBytes(1, 2));
+    Append(file, NumberToBytes(1, 2));
+    Append(file, NumberToBytes(96, 2));
+    ByteString body = {0x00, 0xFF, 0x01};
+    AppendVarLen(body, static_cast<std::uint32_t>(textBytes));
+    const std::string_view words = "lorem ipsum dolor sit amet ";
+    for (std::size_t i = 0; i < textBytes; ++i)
+        body.push_back(static_cast<std::uint8_t>(words[i % words.size()]));
+    for (int e = 0; e < events - 2; ++e)
+        Append(body, {0x18, static_cast<std::uint8_t>(e % 2 == 0 ? 0x90 : 0x80), static_cast<std::uint8_t>(40 + e % 40), 0x40});
+    Append(body, {0x00, 0xFF, 0x2F, 0x00});
+    Append(file, BytesOf("MTrk"));
+    Append(file, NumberToBytes(static_cast<std::int64_t>(body.size()), 4));
+    Append(file, body);
     return file;
 }

@@ -2,9 +2,12 @@
 // tracks of 32,000 events, format 1, running status, meta and sysex data):
 // start-up to the first painted window, loading the song with its first track
 // listed, choosing a 32767-event track, a filter box click, scrolling the whole
-// list page by page, and a save through the real file path.
+// list page by page, and a save through the real file path. Then a song whose
+// second line is a 16 MB text event against the same song with 5 bytes there:
+// start-up to the first paint (with the process's peak memory) and scrolling.
 // Offscreen unless QT_QPA_PLATFORM says otherwise: build/bin/bench_editor [runs]
 #include "steptiming.h"
+#include "listpainting.h"
 #include "bytestring.h"
 #include "dialogrunner.h"
 #include "fileio.h"
@@ -30,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -47,18 +51,6 @@ public:
         if (icon != PromptIcon::Information || buttons != PromptButtons::Ok)
             ++Calls;
         return buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::Yes;
-    }
-};
-
-// Counts the paint events a widget receives, to know when a first paint happened.
-class PaintCounter final : public QObject {
-public:
-    int Paints = 0;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -142,6 +134,23 @@ int main(int argc, char** argv)
         rows.push_back({what, {painted[painted.size() / 2], painted.back()}, true});
         rows.push_back({whatExit, {toExit[toExit.size() / 2], toExit.back()}, false});
     };
+    // The text songs go first: the peak memory of the children so far is then theirs,
+    // the short one's, then the larger of the two.
+    const QString shortText = folder.filePath(QStringLiteral("shorttext.mid"));
+    const QString longText = folder.filePath(QStringLiteral("longtext.mid"));
+    if (!WriteSong(shortText, GenerateTextSmf(5, 2000)) || !WriteSong(longText, GenerateTextSmf(16u << 20, 2000))) {
+        std::fprintf(stderr, "could not write the text songs\n");
+        return 1;
+    }
+    const auto childPeakMiB = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return static_cast<double>(usage.ru_maxrss) / 1024;
+    };
+    launches("start-up, process to first paint, 5-byte text", "  the same, to the process's exit", shortText);
+    const double shortPeak = childPeakMiB();
+    launches("start-up, process to first paint, 16 MB text", "  the same, to the process's exit", longText);
+    const double longPeak = childPeakMiB();
     launches("start-up, process to first paint, no file", "  the same, to the process's exit", {});
     launches("start-up, process to first paint, largest song", "  the same, to the process's exit", largest);
 
@@ -231,20 +240,7 @@ int main(int argc, char** argv)
     QScrollBar* bar = list->verticalScrollBar();
     int pages = 0;
     std::vector<double> pageTimes;
-    const Timing whole = Measure(std::max(1, runs / 4), [&] {
-        bar->setValue(bar->minimum());
-        Paint();
-        pages = 0;
-        while (bar->value() < bar->maximum()) {
-            QElapsedTimer timer;
-            timer.start();
-            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-            list->viewport()->repaint();
-            Paint();
-            pageTimes.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-            ++pages;
-        }
-    });
+    const Timing whole = Measure(std::max(1, runs / 4), [&] { pages = ScrollPageByPage(*list, pageTimes); });
     std::sort(pageTimes.begin(), pageTimes.end());
     rows.push_back({"scroll one page (median over every page)",
                     {pageTimes[pageTimes.size() / 2], pageTimes.back()}, true});
@@ -259,6 +255,28 @@ int main(int argc, char** argv)
                                                               Paint();
                                                           }),
                     true});
+
+    // Scrolling the text songs page by page, from the top where the long line is.
+    const auto scrollText = [&](const QString& path) {
+        window.Startup(path, programFolder);
+        Paint();
+        std::vector<double> times;
+        for (int run = 0; run < runs; ++run)
+            ScrollPageByPage(*list, times);
+        std::sort(times.begin(), times.end());
+        return Timing{times[times.size() / 2], times.back()};
+    };
+    const auto repaintText = [&](const QString& path) {
+        window.Startup(path, programFolder);
+        Paint();
+        bar->setValue(bar->minimum());
+        Paint();
+        return Measure(runs, [&] { list->viewport()->repaint(); });
+    };
+    rows.push_back({"repaint the first page, 5-byte text", repaintText(shortText), true});
+    rows.push_back({"repaint the first page, 16 MB text", repaintText(longText), true});
+    rows.push_back({"scroll one page, 5-byte text (median over pages)", scrollText(shortText), true});
+    rows.push_back({"scroll one page, 16 MB text (median over pages)", scrollText(longText), true});
 
     // Where the load and the save spend their time, below the window.
     std::optional<ByteString> read;
@@ -281,6 +299,8 @@ int main(int argc, char** argv)
         std::printf("%-50s %10.2f %10.2f%s\n", row.What, row.Time.Median, row.Time.Worst,
                     row.Checked ? (ok ? "" : "  OVER 100 ms") : "  (not a step of its own)");
     }
+    std::printf("peak memory of the start-up: %.0f MiB with the 5-byte text, %.0f MiB the larger of both texts\n",
+                shortPeak, longPeak);
     if (!savedQuietly || !savedSame) {
         std::printf("the save asked a question, warned, or wrote a file that does not read back\n");
         return 1;

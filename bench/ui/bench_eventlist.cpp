@@ -1,8 +1,12 @@
 // Times the event list's full rebuild of a 32767-event track through the real
 // window (track chosen, a filter box clicked, "&None", "&All", each followed by
 // painting the visible lines) beside building all 32767 event lines once.
+// Then the window on a song whose second line holds a 16 MB text event, against
+// the same song with a short text there: first paint, repainting the page that
+// shows the line, its tooltip, and scrolling the list page by page.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/bin/bench_eventlist
 #include "steptiming.h"
+#include "listpainting.h"
 #include "dialogrunner.h"
 #include "eventline.h"
 #include "fileio.h"
@@ -10,6 +14,7 @@
 #include "nametablefiles.h"
 #include "numbers.h"
 #include "reader.h"
+#include "songgen.h"
 #include "writer.h"
 
 #include <QAbstractItemModel>
@@ -18,12 +23,17 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHelpEvent>
 #include <QListView>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -85,11 +95,84 @@ long ResidentKiB()
     return fields.size() > 1 ? fields[1].toLong() * 4 : -1;
 }
 
+// The largest resident size this process has had, from the kernel's record.
+long PeakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+// The window on path: started, shown and painted once per run; then, in one
+// window, the page with the second line repainted, that line's tooltip shown
+// afresh, and the list scrolled from top to bottom a page at a time. Runs in a
+// process of its own, so that its peak memory is its own; prints one line of figures.
+int LongLineCase(const QString& path, int runs)
+{
+    YesPrompter prompter;
+    ExecDialogRunner runner;
+    const double firstPaint = MedianMs(runs, [&] {
+        MainWindow window(prompter, runner);
+        PaintCounter counter;
+        window.installEventFilter(&counter);
+        if (!window.Startup(path, ProgramFolder()))
+            std::exit(1);
+        window.show();
+        while (counter.Paints == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    });
+
+    MainWindow window(prompter, runner);
+    window.Startup(path, ProgramFolder());
+    window.show();
+    QCoreApplication::processEvents();
+    auto* list = window.findChild<QListView*>(QStringLiteral("List1"));
+    const double repaint = MedianMs(runs, [&] { list->viewport()->repaint(); });
+    // The step shows the line's tip in place of the first line's, so that the tip is laid out anew.
+    const auto rest = [&](int row) {
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        QHelpEvent event(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->viewport(), &event);
+        QCoreApplication::processEvents();
+    };
+    const double tooltip = MedianMs(runs, [&] { rest(1); }, [&] { rest(0); });
+    if (!QToolTip::isVisible())
+        std::fprintf(stderr, "the line's tooltip did not show\n");
+    std::vector<double> pages;
+    for (int run = 0; run < runs; ++run)
+        ScrollPageByPage(*list, pages);
+    std::sort(pages.begin(), pages.end());
+    std::printf("%.2f %.2f %.2f %.2f %ld\n", firstPaint, repaint, tooltip, pages.empty() ? 0.0 : pages[pages.size() / 2],
+                PeakResidentKiB());
+    return 0;
+}
+
+// Runs LongLineCase on path in a child process; its figures, empty on failure.
+QList<double> LongLineFigures(const QString& path, int runs)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--long-line-case"), path, QString::number(runs)});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        return {};
+    QList<double> figures;
+    for (const QByteArray& figure : child.readAllStandardOutput().trimmed().split(' '))
+        figures.append(figure.toDouble());
+    return figures.size() == 5 ? figures : QList<double>();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--long-line-case") == 0)
+        return LongLineCase(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     const int runs = 31;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("big.mid"));
@@ -185,5 +268,30 @@ int main(int argc, char** argv)
     std::printf("  resident memory after load, list and first paint: +%ld KiB over the empty window\n"
                 "  (%.1f bytes per event; this counts the song, the file image read, fonts and the backing store)\n",
                 loaded - before, (loaded - before) * 1024.0 / MaxEvents);
+
+    // The same song with a 16 MB text event on its second line, and with 5 bytes there.
+    const int longRuns = 5;
+    const QString longPath = folder.filePath(QStringLiteral("longtext.mid"));
+    const QString shortPath = folder.filePath(QStringLiteral("shorttext.mid"));
+    if (!ReplaceFileAtomically(longPath, GenerateTextSmf(16u << 20, 2000))
+        || !ReplaceFileAtomically(shortPath, GenerateTextSmf(5, 2000))) {
+        std::fprintf(stderr, "could not write the text songs\n");
+        return 1;
+    }
+    const QList<double> longLine = LongLineFigures(longPath, longRuns);
+    const QList<double> shortLine = LongLineFigures(shortPath, longRuns);
+    if (longLine.isEmpty() || shortLine.isEmpty()) {
+        std::fprintf(stderr, "a text song did not run\n");
+        return 1;
+    }
+    std::printf("\n2000-line track whose second line is a text event, median of %d runs, each song in a process of its own\n",
+                longRuns);
+    std::printf("  %-44s %12s %12s\n", "", "16 MB text", "5-byte text");
+    const char* const what[] = {"start, load and first paint", "repaint the page showing the line",
+                                "show the line's tooltip", "scroll one page (median of every page)"};
+    for (int i = 0; i < 4; ++i)
+        std::printf("  %-44s %9.2f ms %9.2f ms\n", what[i], longLine[i], shortLine[i]);
+    std::printf("  %-44s %8.0f MiB %8.0f MiB\n", "peak resident memory of the process", longLine[4] / 1024,
+                shortLine[4] / 1024);
     return sink == 0 ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include "headertext.h"
 #include "nametablefiles.h"
 #include "printprompter.h"
+#include "rendercommand.h"
 #include "songdocument.h"
 #include "transformoptions.h"
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--help", "-h", "--help-all",
+constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--render", "--help", "-h", "--help-all",
                                              "--version", "-v"};
 
 // Turns the Latin-1 characters of text from `from` on into UTF-8, in place. Most
@@ -97,7 +98,7 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
     return std::ferror(out) ? 1 : 0;
 }
 
-// What the three commands share once the arguments have been read.
+// What the commands share once the arguments have been read.
 struct BatchRequest {
     QString Path;
     bool AnswerYes = false;
@@ -174,7 +175,10 @@ int RunBatchCommand(int argc, char** argv)
     const QCommandLineOption yes("yes", "Answer Yes to every warning and question (No without it).");
     const QCommandLineOption flats("flats", "With --list: spell note names with flats.");
     const QCommandLineOption track("track", "With --list: list only track N.", "N");
-    parser.addOptions({check, list, write, yes, flats, track});
+    const QCommandLineOption render("render", "Load FILE and render it to a 44,100 Hz stereo 16-bit WAV file OUT.", "OUT");
+    const QCommandLineOption soundFont("soundfont", "With --render: the General MIDI sound font to play with.", "SF2");
+    const QCommandLineOption from("from", "With --render: start at tick TICK of the song.", "TICK");
+    parser.addOptions({check, list, write, render, yes, flats, track, soundFont, from});
     const TransformOptions transforms;
     transforms.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File.");
@@ -186,9 +190,10 @@ int RunBatchCommand(int argc, char** argv)
     if (parser.isSet("version"))
         parser.showVersion();
 
-    const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(write));
+    const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(write))
+                         + int(parser.isSet(render));
     if (commands != 1)
-        return UsageError("give exactly one of --check, --list and --write.");
+        return UsageError("give exactly one of --check, --list, --write and --render.");
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return UsageError("give exactly one FILE.");
@@ -204,10 +209,21 @@ int RunBatchCommand(int argc, char** argv)
         if (!ok || onlyTrack < 1)
             return UsageError("--track needs a track number from 1 up.");
     }
+    if (!parser.isSet(render) && (parser.isSet(soundFont) || parser.isSet(from)))
+        return UsageError("--soundfont and --from only go with --render.");
+    std::int32_t fromTick = 0;
+    if (parser.isSet(from)) {
+        bool ok = false;
+        fromTick = parser.value(from).toInt(&ok);
+        if (!ok || fromTick < 0)
+            return UsageError("--from needs a tick from 0 up.");
+    }
     const BatchRequest batch{files.front(), parser.isSet(yes)};
     if (parser.isSet(check))
         return RunCheck(batch);
     if (parser.isSet(list))
         return RunList(batch, parser.isSet(flats), onlyTrack);
+    if (parser.isSet(render))
+        return RenderToWav({parser.value(render), batch.Path, parser.value(soundFont), fromTick, batch.AnswerYes});
     return RunWrite(batch, request, parser.value(write));
 }

@@ -48,10 +48,18 @@ std::string ViewerText(std::string_view eventName, const ByteString& data)
 
 std::string AsciiViewText(const ByteString& data)
 {
-    std::string text(data.size(), ' ');
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        if (data[i] != 0)
-            text[i] = static_cast<char>(data[i]);
+    std::string text;
+    text.reserve(data.size());
+    for (const std::uint8_t byte : data) {
+        if (byte == 0) {
+            text += ' ';
+        } else if (byte < 0x80) {
+            text += static_cast<char>(byte);
+        } else {
+            // The character of the byte's code, in the UTF-8 every message is written in.
+            text += static_cast<char>(0xC0 | byte >> 6);
+            text += static_cast<char>(0x80 | (byte & 0x3F));
+        }
     }
     return text;
 }

@@ -19,7 +19,8 @@ std::string ByteToHex(std::int32_t value);
 std::string HexForm(const ByteString& data);
 // The viewer's text: the hex form, or the no-data sentence for empty data.
 std::string ViewerText(std::string_view eventName, const ByteString& data);
-// The ASCII view's text in Latin-1 bytes: byte 0 becomes a blank, every other byte itself.
+// The ASCII view's text: byte 0 becomes a blank, every other byte the character
+// of its code (Latin-1), written in UTF-8 as every message is.
 std::string AsciiViewText(const ByteString& data);
 // The right click on the viewer's label: the no-data note, or the question and the text.
 void ShowAsciiView(Prompter& prompter, const ByteString& data);

@@ -2,6 +2,7 @@
 
 #include "numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -32,9 +33,18 @@ std::string BpmText(std::int32_t tempo)
 
 namespace {
 
-void AppendText(std::string& out, const ByteString& data)
+// Where the text of a line may end in out: limit characters past its start.
+std::size_t EndOf(const std::string& out, std::size_t limit)
 {
-    out.append(reinterpret_cast<const char*>(data.data()), data.size());
+    return limit > std::string::npos - out.size() ? std::string::npos : out.size() + limit;
+}
+
+// The bytes of data that fit before end; the pieces of a line are short
+// except these and the SMPTE Offset's list, so only they need the bound.
+void AppendText(std::string& out, const ByteString& data, std::size_t end)
+{
+    const std::size_t room = end > out.size() ? end - out.size() : 0;
+    out.append(reinterpret_cast<const char*>(data.data()), std::min(room, data.size()));
 }
 
 // 2 to the power d: exact up to 2^30, the general 15-digit figure beyond.
@@ -56,12 +66,12 @@ void AppendSize(std::string& out, const ByteString& data)
 }
 
 // The value of a meta event whose data has the length its type requires.
-void AppendMetaValue(std::string& out, const DataRecord& record, const LineStyle& style)
+void AppendMetaValue(std::string& out, const DataRecord& record, const LineStyle& style, std::size_t end)
 {
     const ByteString& d = record.Data;
     if (IsTextMeta(record.MetaType)) {
         out += "; Value: ";
-        AppendText(out, d);
+        AppendText(out, d, end);
         return;
     }
     switch (static_cast<MetaType>(record.MetaType)) {
@@ -101,7 +111,7 @@ void AppendMetaValue(std::string& out, const DataRecord& record, const LineStyle
     }
     case MetaType::SmpteOffset:
         out += "; Values:";
-        for (std::size_t i = 0; i < d.size(); ++i) {
+        for (std::size_t i = 0; i < d.size() && out.size() < end; ++i) {
             out += ' ';
             AppendNumber(out, d[i]);
             if (i + 1 < d.size())
@@ -133,7 +143,7 @@ void AppendMetaValue(std::string& out, const DataRecord& record, const LineStyle
     }
 }
 
-void AppendMeta(std::string& out, const DataRecord& record, const LineStyle& style)
+void AppendMeta(std::string& out, const DataRecord& record, const LineStyle& style, std::size_t end)
 {
     const MetaTypeInfo* info = FindMetaType(record.MetaType);
     out += "Meta Event: ";
@@ -145,7 +155,7 @@ void AppendMeta(std::string& out, const DataRecord& record, const LineStyle& sty
         return;
     }
     out += ')';
-    AppendMetaValue(out, record, style);
+    AppendMetaValue(out, record, style, end);
 }
 
 const std::string& NoteName(const LineStyle& style, std::uint8_t note)
@@ -181,7 +191,11 @@ std::string KeyText(std::uint8_t sf, std::uint8_t mi, const NameTables& names)
     return "invalid number of accidentals, invalid mode";
 }
 
-void AppendEventDescription(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style)
+namespace {
+
+// The description, at least up to end in out where it is longer.
+void AppendDescription(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style,
+                       std::size_t end)
 {
     if (IsChannelKind(event.Kind)) {
         out += "Channel: ";
@@ -244,7 +258,7 @@ void AppendEventDescription(std::string& out, const Song& song, const TrackEvent
     const DataRecord& data = record ? *record : missing;
     // Past the channel kinds the low nibble alone tells the events apart.
     if (event.Channel == SystemEvent::Meta) {
-        AppendMeta(out, data, style);
+        AppendMeta(out, data, style, end);
         return;
     }
     const bool sysEx = event.Channel == SystemEvent::SysEx || event.Channel == SystemEvent::SysExEscape;
@@ -254,11 +268,26 @@ void AppendEventDescription(std::string& out, const Song& song, const TrackEvent
     AppendSize(out, data.Data);
 }
 
-void AppendEventLine(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style)
+} // namespace
+
+void AppendEventDescription(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style,
+                            std::size_t limit)
 {
+    const std::size_t end = EndOf(out, limit);
+    AppendDescription(out, song, event, style, end);
+    if (out.size() > end)
+        out.resize(end);
+}
+
+void AppendEventLine(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style,
+                     std::size_t limit)
+{
+    const std::size_t end = EndOf(out, limit);
     AppendNumber(out, event.Time);
     out += '\t';
-    AppendEventDescription(out, song, event, style);
+    AppendDescription(out, song, event, style, end);
+    if (out.size() > end)
+        out.resize(end);
 }
 
 std::string EventLine(const Song& song, const TrackEvent& event, const LineStyle& style)

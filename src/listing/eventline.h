@@ -6,6 +6,7 @@
 #include "song.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 inline constexpr int FilterCount = 10;
@@ -29,11 +30,15 @@ struct LineStyle {
     bool UseFlats = false;
 };
 
-// Appends the description of the event (without time and tab).
-void AppendEventDescription(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style);
+// Appends the description of the event (without time and tab); with a limit,
+// only its first limit characters, at a cost that follows the limit and not
+// the length of the event's data.
+void AppendEventDescription(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style,
+                            std::size_t limit = std::string::npos);
 
-// Appends the whole line: time, tab, description.
-void AppendEventLine(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style);
+// Appends the whole line: time, tab, description; with a limit, its first limit characters.
+void AppendEventLine(std::string& out, const Song& song, const TrackEvent& event, const LineStyle& style,
+                     std::size_t limit = std::string::npos);
 std::string EventLine(const Song& song, const TrackEvent& event, const LineStyle& style);
 
 // 60000000 / tempo in at most 15 significant digits; empty for tempo 0.

@@ -11,7 +11,7 @@ enum class PromptAnswer { Ok, Yes, No, Retry, Cancel };
 class Prompter {
 public:
     virtual ~Prompter() = default;
-    // text uses CR LF line breaks; the title is always the application title.
+    // text is UTF-8 and uses CR LF line breaks; the title is always the application title.
     virtual PromptAnswer Show(std::string_view text, PromptIcon icon, PromptButtons buttons) = 0;
 
     void ShowError(std::string_view text) { Show(text, PromptIcon::Critical, PromptButtons::Ok); }

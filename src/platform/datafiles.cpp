@@ -27,14 +27,29 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& path)
 
 } // namespace
 
-std::filesystem::path DataFolder(const std::filesystem::path& programFolder)
+std::vector<std::filesystem::path> DataFolders(const std::filesystem::path& programFolder)
 {
-    return programFolder;
+    return {programFolder, (programFolder / ".." / "share" / "brontavel").lexically_normal()};
+}
+
+std::filesystem::path DataFolder(const std::filesystem::path& programFolder, std::span<const std::string_view> names)
+{
+    const std::vector<std::filesystem::path> folders = DataFolders(programFolder);
+    for (const std::filesystem::path& folder : folders)
+        for (const std::string_view name : names) {
+            // Anything under the name counts, a folder or a dangling link too:
+            // reading it then says what is wrong.
+            std::error_code error;
+            if (std::filesystem::symlink_status(folder / name, error).type() != std::filesystem::file_type::not_found
+                && !error)
+                return folder;
+        }
+    return folders.back();
 }
 
 DataFiles ReadDataFiles(const std::filesystem::path& programFolder, std::span<const std::string_view> names)
 {
-    DataFiles files{DataFolder(programFolder), std::vector<std::optional<std::string>>(names.size())};
+    DataFiles files{DataFolder(programFolder, names), std::vector<std::optional<std::string>>(names.size())};
     for (std::size_t i = 0; i < names.size(); ++i) {
         files.Contents[i] = ReadSmallFile(files.Folder / names[i]);
         if (!files.Contents[i])

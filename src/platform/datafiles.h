@@ -16,9 +16,16 @@ struct DataFiles {
     std::vector<std::optional<std::string>> Contents;
 };
 
-// The folder that holds the data files of the program installed in programFolder.
-std::filesystem::path DataFolder(const std::filesystem::path& programFolder);
+// Where the data files of the program in programFolder are looked for, in this
+// order: beside the program, as in a build tree, then in ../share/brontavel,
+// where an installation keeps them.
+std::vector<std::filesystem::path> DataFolders(const std::filesystem::path& programFolder);
 
-// Reads the named files of the program in programFolder, each opened and closed
-// in turn; reading stops at the first one that cannot be read.
+// The first of DataFolders that holds any of the named files; the last when none
+// does. The files come together, so a fault of the folder that has some of them
+// is reported rather than hidden by another folder.
+std::filesystem::path DataFolder(const std::filesystem::path& programFolder, std::span<const std::string_view> names);
+
+// Reads the named files from DataFolder, each opened and closed in turn; reading
+// stops at the first one that cannot be read.
 DataFiles ReadDataFiles(const std::filesystem::path& programFolder, std::span<const std::string_view> names);

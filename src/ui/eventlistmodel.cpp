@@ -1,5 +1,7 @@
 #include "eventlistmodel.h"
 
+#include "plaintexttip.h"
+
 EventListModel::EventListModel(const Song& song, QObject* parent)
     : QAbstractListModel(parent), song_(song)
 {
@@ -55,7 +57,7 @@ bool EventListModel::Listable(int e) const
     return track_ >= 1 && track_ <= song_.TrackCount() && e >= 1 && e <= song_.EventCount(track_);
 }
 
-QString EventListModel::LineText(int row) const
+QString EventListModel::LineText(int row, std::size_t limit) const
 {
     const int e = EventAt(row);
     // A row whose event has gone (the song changed under a stale list) shows nothing
@@ -63,7 +65,7 @@ QString EventListModel::LineText(int row) const
     if (!Listable(e) || !style_.Names)
         return {};
     scratch_.clear();
-    AppendEventLine(scratch_, song_, song_.Event(track_, e), style_);
+    AppendEventLine(scratch_, song_, song_.Event(track_, e), style_, limit);
     return QString::fromLatin1(scratch_.data(), static_cast<qsizetype>(scratch_.size()));
 }
 
@@ -78,9 +80,10 @@ QVariant EventListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    // Lines share one width, so a long one is cut at the list's edge; its tooltip shows it whole.
+        return LineText(index.row(), ShownLength);
+    // Lines share one width, so a long one is cut at the list's edge; its tooltip shows more.
     case Qt::ToolTipRole:
-        return LineText(index.row());
+        return PlainTextTip(LineText(index.row(), TipLength + 1));
     case EventNumberRole:
         return EventAt(index.row());
     default:

@@ -9,6 +9,7 @@
 
 #include <QAbstractListModel>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ class EventListModel final : public QAbstractListModel {
 public:
     // The row's 1-based event number in its track.
     static constexpr int EventNumberRole = Qt::UserRole;
+    // The list shows a line up to this many characters, more than the widest
+    // list can show; a text event of any length then costs what a short one costs.
+    static constexpr std::size_t ShownLength = 4096;
 
     explicit EventListModel(const Song& song, QObject* parent = nullptr);
 
@@ -35,7 +39,8 @@ public:
 
     int Track() const { return track_; }
     int EventAt(int row) const { return events_[static_cast<std::size_t>(row)]; }
-    QString LineText(int row) const;
+    // The line of row, its first limit characters.
+    QString LineText(int row, std::size_t limit = ShownLength) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -99,7 +99,8 @@ bool FileChooser::ShowFolder(const QString& folder)
         return false;
     folder_ = path;
     // A folder list that walked onto another volume shows that volume as the drive.
-    const int drive = drive1_->findData(QStorageInfo(path).rootPath());
+    drive_ = QStorageInfo(path).rootPath();
+    const int drive = drive1_->findData(drive_);
     if (drive >= 0)
         drive1_->setCurrentIndex(drive);
 
@@ -130,8 +131,17 @@ bool FileChooser::ShowFolder(const QString& folder)
 
 void FileChooser::Drive1_Change(int index)
 {
-    if (!ShowFolder(drive1_->itemData(index).toString()))
+    // The list reports every choice, also of the drive it shows already; only a
+    // new drive moves the folder list. A drive that could not be read is new
+    // until it has been shown.
+    const QString drive = drive1_->itemData(index).toString();
+    if (drive == drive_)
+        return;
+    if (!ShowFolder(drive)) {
         prompter_.ShowError(uimsg::DriveError);
+        return;
+    }
+    drive_ = drive;
 }
 
 void FileChooser::Dir1_Change(QListWidgetItem* item)

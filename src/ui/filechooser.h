@@ -41,6 +41,8 @@ private:
 
     Prompter& prompter_;
     QString folder_;
+    // The drive the folder list shows: the volume of folder_, or the drive last moved to.
+    QString drive_;
     QComboBox* drive1_ = nullptr;
     QListWidget* dir1_ = nullptr;
     QListWidget* file1_ = nullptr;

@@ -65,14 +65,15 @@ bool MainWindow::Startup(const QString& commandLine, const QString& programFolde
     dialogs_.EditEvent();
 
     QString path = commandLine.trimmed();
-    if (path.size() >= 2 && path.front() == QLatin1Char('"') && path.back() == QLatin1Char('"'))
-        path = path.mid(1, path.size() - 2);
-    else if (path == QLatin1String("\""))
-        path.clear(); // a lone quote is both first and last character, with nothing between
     if (path.isEmpty()) {
         UpdateCaption();
         return true;
     }
+    // Quotes around the path are removed; what is left, even nothing, is loaded,
+    // so that a command line of quotes alone gets the read error. A lone quote is
+    // both the first and the last character, with nothing between.
+    if (path.front() == QLatin1Char('"') && path.back() == QLatin1Char('"'))
+        path = path.size() >= 2 ? path.mid(1, path.size() - 2) : QString();
     document_.SetPath(path);
     LoadSong(LoadMode::ReadFile);
     return true;
@@ -95,8 +96,12 @@ int MainWindow::CurrentTrack() const
 
 void MainWindow::UpdateCaption()
 {
-    setWindowTitle(Text(WindowCaption(!song_.IsEmpty(), document_.Path().toStdString(),
-                                      document_.State() != EditState::Unchanged)));
+    // A window title takes "[*]" for the place of its modified mark and shows a
+    // doubled one once; doubling each keeps a path that holds one as it is.
+    QString caption = Text(WindowCaption(!song_.IsEmpty(), document_.Path().toStdString(),
+                                         document_.State() != EditState::Unchanged));
+    caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(caption);
 }
 
 void MainWindow::MarkEdited()
@@ -228,15 +233,18 @@ void MainWindow::SaveSong()
 
 void MainWindow::Command4_Click()
 {
-    if (document_.HasUnsavedChanges()
-        && prompter_.Show(uimsg::ExitEdited, PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
-        return;
     close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Closing the window from its frame ends the program without a question.
+    // Exit and the window's frame (close box, window menu, keyboard) end the
+    // program the same way: a song with unsaved changes is not lost without a question.
+    if (document_.HasUnsavedChanges()
+        && prompter_.Show(uimsg::ExitEdited, PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

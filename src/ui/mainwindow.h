@@ -53,7 +53,8 @@ public:
     MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up in its fixed order; commandLine is the raw argument text. False
+    // Start-up in its fixed order; commandLine is the raw argument text. The name
+    // tables are looked for beside programFolder, then in its ../share/brontavel. False
     // when the program cannot run (a name table is missing); the message has been shown.
     bool Startup(const QString& commandLine, const QString& programFolder);
     void ShowCentred();

@@ -159,7 +159,9 @@ void MainWindow::ConnectControls()
         connect(c.Check1[static_cast<std::size_t>(i)], &QCheckBox::toggled, this, [this, i] { Check1_Click(i); });
     connect(c.Combo1, &QComboBox::currentIndexChanged, this, &MainWindow::Combo1_Click);
     connect(c.List1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::List1_Click);
-    connect(c.List1, &QListView::doubleClicked, this, &MainWindow::List1_DblClick);
+    // The list's own double-click signal fires for any button and only over a
+    // line; the edit wants the left button anywhere in the list.
+    c.List1->viewport()->installEventFilter(this);
 }
 
 void MainWindow::PlaceControls()
@@ -231,6 +233,21 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui_.List1->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool onLine = ui_.List1->indexAt(mouse->position().toPoint()).isValid();
+        // A press on the empty area below the lines keeps the selected line, as
+        // a list box does; the list only takes the focus.
+        if (!onLine)
+            ui_.List1->setFocus(Qt::MouseFocusReason);
+        if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+            List1_DblClick();
+            return true;
+        }
+        if (!onLine)
+            return true;
+    }
     if (event->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         if (watched == ui_.Label3) {

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <algorithm>
+
 namespace {
 
 QMessageBox::Icon BoxIcon(PromptIcon icon)
@@ -27,8 +29,15 @@ PromptAnswer QtPrompter::Show(std::string_view text, PromptIcon icon, PromptButt
     box.setWindowTitle(QString::fromUtf8(Title.data(), static_cast<qsizetype>(Title.size())));
     box.setIcon(BoxIcon(icon));
     box.setTextFormat(Qt::PlainText);
+    // Only what a box can show is decoded: a text made from an event's data is
+    // as long as the event. A character takes at most four bytes.
+    const auto bytes = static_cast<qsizetype>(std::min(text.size(), static_cast<std::size_t>(ShownLength + 1) * 4));
+    QString shown = QString::fromUtf8(text.data(), bytes);
+    if (shown.size() > ShownLength) {
+        shown.truncate(ShownLength);
+        shown += QChar(u'\u2026');
+    }
     // The texts break lines with CR LF; a label wants a single line feed.
-    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.setText(shown);
     switch (buttons) {

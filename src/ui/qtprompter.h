@@ -3,10 +3,16 @@
 
 #include "prompter.h"
 
+#include <QtGlobal>
+
 class QWidget;
 
 class QtPrompter final : public Prompter {
 public:
+    // A box shows at most this many characters of a text, then an ellipsis:
+    // more than a screen holds.
+    static constexpr qsizetype ShownLength = 4000;
+
     explicit QtPrompter(QWidget* owner = nullptr) : owner_(owner) {}
 
     // The window the boxes are centred over and modal to.

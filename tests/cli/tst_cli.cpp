@@ -98,17 +98,39 @@ private slots:
                                      "Do you want to proceed anyway?\n\n"));
     }
 
-    void listNeedsTheNameTables()
+    void nameTablesBesideOrShared_data()
     {
-        // A copy of the binary without its tables beside it.
-        QTemporaryDir bare;
-        const QString program = bare.filePath("brontavel");
+        QTest::addColumn<QString>("place"); // where the tables go in a copy of PREFIX/bin/brontavel
+        QTest::addColumn<int>("status");
+        QTest::newRow("beside the binary") << "bin" << 0;
+        QTest::newRow("in ../share/brontavel") << "share/brontavel" << 0;
+        QTest::newRow("nowhere") << "" << 1;
+    }
+    void nameTablesBesideOrShared()
+    {
+        QFETCH(QString, place);
+        QFETCH(int, status);
+        QTemporaryDir prefix;
+        QVERIFY(QDir(prefix.path()).mkpath("bin"));
+        const QString program = prefix.filePath("bin/brontavel");
         QVERIFY(QFile::copy(BrontavelBinary, program));
         QFile::setPermissions(program, QFile::ExeOwner | QFile::ReadOwner);
-        const QString path = Write(dir, "t.mid", Song0(1, 96, {Hex("00 FF 2F 00")}));
+        if (!place.isEmpty()) {
+            QVERIFY(QDir(prefix.path()).mkpath(place));
+            for (const char* table : {"NoteNames.txt", "InstrumentNames.txt", "ControllerNames.txt", "KeyNames.txt"})
+                QVERIFY(QFile::copy(BRONTAVEL_SOURCE_DIR "/data/" + QString(table), prefix.filePath(place + "/" + table)));
+        }
+        const QString path = Write(dir, "t.mid", Song0(1, 96, {Hex("00 90 3D 40 00 FF 2F 00")}));
         const Result list = Brontavel({"--list", path}, program);
-        QCOMPARE(list.Status, 1);
-        QCOMPARE(list.Err, "The name table file \"" + bare.filePath("NoteNames.txt") + "\" is missing or cannot be read.\n");
+        QCOMPARE(list.Status, status);
+        if (status == 0) {
+            QVERIFY2(list.Out.contains("C#-5"), qPrintable(list.Out));
+        } else {
+            // The message names the place tried last.
+            QCOMPARE(list.Err, "The name table file \"" + prefix.filePath("share/brontavel/NoteNames.txt")
+                                   + "\" is missing or cannot be read.\n");
+        }
+        // Only --list needs the tables.
         QCOMPARE(Brontavel({"--check", path}, program).Status, 0);
     }
 

@@ -1,5 +1,6 @@
 // The name tables as the window and the batch commands get them: found beside
-// the program, read, and the first file that is missing or short named.
+// the program or in its shared folder, read, and the first file that is missing
+// or short named.
 #include "nametablefiles.h"
 
 #include <QFile>
@@ -21,22 +22,26 @@ private slots:
     {
         QTest::addColumn<QStringList>("copied"); // files taken from data/
         QTest::addColumn<QString>("shortFile");  // written with two lines, if any
-        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("error");     // BIN: PREFIX/bin, SHARED: PREFIX/share/brontavel
         QTest::newRow("only notes") << QStringList{"NoteNames.txt"} << ""
-                                    << "\"%1/InstrumentNames.txt\" is missing or cannot be read.";
-        QTest::newRow("none") << QStringList{} << "" << "\"%1/NoteNames.txt\" is missing or cannot be read.";
+                                    << "\"BIN/InstrumentNames.txt\" is missing or cannot be read.";
+        // With none beside the program its shared folder is the last place tried.
+        QTest::newRow("none") << QStringList{} << ""
+                              << "\"SHARED/NoteNames.txt\" is missing or cannot be read.";
         QTest::newRow("keys missing") << QStringList{"NoteNames.txt", "InstrumentNames.txt", "ControllerNames.txt"}
-                                      << "" << "\"%1/KeyNames.txt\" is missing or cannot be read.";
+                                      << "" << "\"BIN/KeyNames.txt\" is missing or cannot be read.";
         QTest::newRow("controllers short") << QStringList{"NoteNames.txt", "InstrumentNames.txt", "KeyNames.txt"}
                                            << "ControllerNames.txt"
-                                           << "\"%1/ControllerNames.txt\" has 2 lines, but 128 are needed.";
+                                           << "\"BIN/ControllerNames.txt\" has 2 lines, but 128 are needed.";
     }
     void firstUnusableFileIsNamed()
     {
         QFETCH(QStringList, copied);
         QFETCH(QString, shortFile);
         QFETCH(QString, error);
-        QTemporaryDir dir;
+        QTemporaryDir prefix;
+        QVERIFY(QDir(prefix.path()).mkdir("bin"));
+        const QDir dir(prefix.filePath("bin"));
         for (const QString& name : copied)
             QVERIFY(QFile::copy(BRONTAVEL_SOURCE_DIR "/data/" + name, dir.filePath(name)));
         if (!shortFile.isEmpty()) {
@@ -46,7 +51,9 @@ private slots:
         }
         const NameTablesResult result = LoadNameTables(dir.path().toStdString());
         QVERIFY(!result.Tables);
-        QCOMPARE(QString::fromStdString(result.Error), "The name table file " + error.arg(dir.path()));
+        const bool shared = error.contains("SHARED");
+        error.replace(shared ? "SHARED" : "BIN", shared ? prefix.filePath("share/brontavel") : dir.path());
+        QCOMPARE(QString::fromStdString(result.Error), "The name table file " + error);
     }
 
     void aFolderNamedLikeATableIsNoTable()

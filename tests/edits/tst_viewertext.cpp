@@ -53,6 +53,8 @@ private slots:
         QTest::newRow("No") << "41 00 42" << PromptAnswer::No << QStringList{question};
         QTest::newRow("zero is a blank") << "41 00 42" << PromptAnswer::Yes << QStringList{question, "A B"};
         QTest::newRow("Latin-1 byte") << "E9 00" << PromptAnswer::Yes << QStringList{question, QString::fromLatin1("\xE9 ")};
+        QTest::newRow("bytes from 128 up") << "41 E9 00 F7 C3 A9 80 FF" << PromptAnswer::Yes
+                                           << QStringList{question, QString::fromLatin1("A\xE9 \xF7\xC3\xA9\x80\xFF")};
     }
     void asciiView()
     {
@@ -63,8 +65,9 @@ private slots:
         prompter.Answers = {answer};
         ShowAsciiView(prompter, Hex(hex.toLatin1().constData()));
         QCOMPARE(prompter.Calls.size(), static_cast<std::size_t>(texts.size()));
+        // Messages are UTF-8.
         for (qsizetype i = 0; i < texts.size(); ++i)
-            QCOMPARE(Q(prompter.Calls[static_cast<std::size_t>(i)].Text), texts[i]);
+            QCOMPARE(QString::fromStdString(prompter.Calls[static_cast<std::size_t>(i)].Text), texts[i]);
         QCOMPARE(prompter.Calls[0].Icon, hex.isEmpty() ? PromptIcon::Information : PromptIcon::Question);
         if (texts.size() == 2) {
             QCOMPARE(prompter.Calls[1].Icon, PromptIcon::None);

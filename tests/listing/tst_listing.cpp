@@ -106,6 +106,38 @@ private slots:
         QCOMPARE(Line(event, flats), line);
     }
 
+    void linesCutAtALimit_data()
+    {
+        QTest::addColumn<ByteString>("event");
+        QTest::newRow("text") << Hex("00 FF 01 0A 61 62 63 64 65 66 67 68 69 6A");
+        QTest::newRow("SMPTE offset") << Hex("00 FF 54 08 01 02 03 04 05 06 07 08");
+        QTest::newRow("key signature") << Hex("00 FF 59 02 FE 00");
+        QTest::newRow("note on") << Hex("00 90 3C 40");
+        QTest::newRow("sysex") << Hex("00 F0 03 01 02 F7");
+    }
+    void linesCutAtALimit()
+    {
+        QFETCH(ByteString, event);
+        ByteString body = event;
+        body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+        FakePrompter prompter;
+        const auto song = ReadSong(Song0(1, 96, {body}), prompter);
+        QVERIFY(song);
+        const TrackEvent& e = song->TrackAt(1).Events[0];
+        const LineStyle style{&Names(), false};
+        const std::string whole = EventLine(*song, e, style);
+        std::string description;
+        AppendEventDescription(description, *song, e, style);
+        for (std::size_t limit = 0; limit <= whole.size() + 1; ++limit) {
+            std::string line = "kept";
+            AppendEventLine(line, *song, e, style, limit);
+            QCOMPARE(line, "kept" + whole.substr(0, limit));
+            std::string cut = "kept";
+            AppendEventDescription(cut, *song, e, style, limit);
+            QCOMPARE(cut, "kept" + description.substr(0, limit));
+        }
+    }
+
     void filters_data()
     {
         QTest::addColumn<ByteString>("event");

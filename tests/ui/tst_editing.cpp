@@ -370,22 +370,53 @@ private slots:
         QVERIFY(!f.Runner.LeftOpen);
     }
 
-    void doubleClickEditsOnlyASelectedLine()
+    void doubleClickEditsTheSelectedLine_data()
     {
+        QTest::addColumn<int>("selected"); // line clicked first, -1 none
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("at");       // line double-clicked, -1 the empty area below the lines
+        QTest::addColumn<int>("edited");   // event opened in the editor, 0 none
+        QTest::newRow("left on a line") << -1 << int(Qt::LeftButton) << 1 << 2;
+        QTest::newRow("left on another line than the selected") << 0 << int(Qt::LeftButton) << 1 << 2;
+        QTest::newRow("left below the lines, a line selected") << 1 << int(Qt::LeftButton) << -1 << 2;
+        QTest::newRow("left below the lines, none selected") << -1 << int(Qt::LeftButton) << -1 << 0;
+        QTest::newRow("right on a line") << -1 << int(Qt::RightButton) << 1 << 0;
+        QTest::newRow("right on the selected line") << 1 << int(Qt::RightButton) << 1 << 0;
+        QTest::newRow("middle below the lines, a line selected") << 1 << int(Qt::MiddleButton) << -1 << 0;
+    }
+    void doubleClickEditsTheSelectedLine()
+    {
+        QFETCH(int, selected);
+        QFETCH(int, button);
+        QFETCH(int, at);
+        QFETCH(int, edited);
         WindowFixture f;
         const QString path = LoadTrack(f, ChannelTrack);
+        f.Window->show();
         auto* list = f.Find<QListView>(QStringLiteral("List1"));
-        emit list->doubleClicked(QModelIndex());
-        QCOMPARE(f.Runner.Runs, 0);
+        QWidget* viewport = list->viewport();
+        const auto lineAt = [&](int line) { return list->visualRect(list->model()->index(line, 0)).center(); };
+        if (selected >= 0)
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, lineAt(selected));
+        QCOMPARE(f.Window->SelectedLine(), selected);
+        const QPoint point = at >= 0 ? lineAt(at) : QPoint(viewport->width() / 2, viewport->height() - 4);
+        QVERIFY(list->indexAt(point).isValid() == (at >= 0));
 
-        SelectLine(f, 1);
+        const QList<QList<int>> before = {FieldsOf(f, 1), FieldsOf(f, 2)};
         std::vector<ShownDialog> shown;
         Expect(f, shown, Picking({{"Combo1_2", 5}}));
-        emit list->doubleClicked(list->model()->index(1, 0));
-        QCOMPARE(shown.size(), std::size_t{1});
-        QCOMPARE(shown[0].Name, QStringLiteral("Form3"));
-        QCOMPARE(FieldsOf(f, 2), QList<int>({11, 0, 7, 5}));
-        QVERIFY(MarkedEdited(f, path));
+        DoubleClick(viewport, Qt::MouseButton(button), point);
+        QCOMPARE(shown.size(), std::size_t(edited != 0 ? 1 : 0));
+        QCOMPARE(f.Runner.Runs, edited != 0 ? 1 : 0);
+        for (int e = 1; e <= 2; ++e) {
+            QList<int> fields = before[e - 1];
+            if (e == edited)
+                fields[3] = 5;
+            QCOMPARE(FieldsOf(f, e), fields);
+        }
+        QCOMPARE(MarkedEdited(f, path), edited != 0);
+        // A press below the lines leaves the selection where it was.
+        QCOMPARE(f.Window->SelectedLine(), at >= 0 ? at : selected);
     }
 
     void dialogsAreMadeOnceAndKeepTheirState()

@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QtTest>
 
 class TestEventList : public QObject {
@@ -38,7 +39,9 @@ private slots:
         const QString line = QStringLiteral("0\tMeta Event: 5 (Lyrics); Value: ") + QString::fromLatin1(text);
         QVERIFY(!f.Lines().isEmpty());
         QCOMPARE(f.Lines().front(), line);
-        QCOMPARE(f.ListModel()->index(0, 0).data(Qt::ToolTipRole).toString(), line);
+        QTextDocument tip;
+        tip.setHtml(f.ListModel()->index(0, 0).data(Qt::ToolTipRole).toString());
+        QCOMPARE(tip.toPlainText().remove(QLatin1Char('\n')), QString(line).replace(QLatin1Char('\t'), QStringLiteral("    ")));
     }
 
     void filterBoxesHideTheirEvents_data()

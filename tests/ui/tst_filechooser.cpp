@@ -62,6 +62,23 @@ struct ChooserFixture {
     }
 };
 
+// Picks entry index of a drop-down list with the keyboard: F4 opens it, the
+// arrow keys move to the entry and Return chooses it, as it does for the
+// entry already chosen.
+void Choose(QComboBox* list, int index)
+{
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F4);
+    QAbstractItemView* popup = list->view();
+    if (!popup->isVisible())
+        QFAIL("the list did not open");
+    for (int at = list->currentIndex(); at < index; ++at)
+        QTest::keyClick(popup, Qt::Key_Down);
+    for (int at = list->currentIndex(); at > index; --at)
+        QTest::keyClick(popup, Qt::Key_Up);
+    QTest::keyClick(popup, Qt::Key_Return);
+}
+
 } // namespace
 
 class TestFileChooser : public QObject {
@@ -194,6 +211,49 @@ private slots:
         QCOMPARE(f.Prompter.Calls[0].Icon, PromptIcon::Critical);
         QCOMPARE(f.Chooser->FolderPath(), folder);
         QCOMPARE(Items(f.Files()), files);
+    }
+
+    void onlyANewDriveMovesTheFolder()
+    {
+        ChooserFixture f;
+        f.OpenFolder(QStringLiteral("inner"));
+        const QString inner = f.Chooser->FolderPath();
+        auto* drives = f.Chooser->findChild<QComboBox*>(QStringLiteral("Drive1"));
+        const int shown = drives->currentIndex();
+        // Two more drives: one that holds a MIDI file, one that is gone.
+        QTemporaryDir otherDrive;
+        Touch(otherDrive.filePath(QStringLiteral("z.mid")));
+        const QString other = QDir(otherDrive.path()).canonicalPath();
+        const QString missing = f.Folder.filePath(QStringLiteral("no such volume"));
+        drives->addItem(other, other);
+        drives->addItem(missing, missing);
+        const auto said = [&f] {
+            const std::vector<std::string> texts = f.Prompter.Texts();
+            f.Prompter.Calls.clear();
+            return texts;
+        };
+
+        Choose(drives, shown);
+        QCOMPARE(f.Chooser->FolderPath(), inner);
+        QCOMPARE(QDir::currentPath(), inner);
+        QCOMPARE(Items(f.Files()), QStringList({"x.mid"}));
+
+        Choose(drives, drives->count() - 1);
+        QCOMPARE(said(), std::vector<std::string>{std::string(uimsg::DriveError)});
+        QCOMPARE(drives->currentIndex(), drives->count() - 1);
+        QCOMPARE(f.Chooser->FolderPath(), inner);
+        // Back to the drive the folder is on: nothing to move; the gone one again: tried again.
+        Choose(drives, shown);
+        QCOMPARE(f.Chooser->FolderPath(), inner);
+        QVERIFY(f.Prompter.Calls.empty());
+        Choose(drives, drives->count() - 1);
+        QCOMPARE(said(), std::vector<std::string>{std::string(uimsg::DriveError)});
+
+        Choose(drives, drives->count() - 2);
+        QCOMPARE(f.Chooser->FolderPath(), other);
+        QCOMPARE(QDir::currentPath(), other);
+        QCOMPARE(Items(f.Files()), QStringList({"z.mid"}));
+        QVERIFY(f.Prompter.Calls.empty());
     }
 
     void refreshRereadsTheFolder()

@@ -1,11 +1,16 @@
 // The main window driven through its seams: start-up, the file commands, the
 // header labels and saving.
+#include "messageboxdriver.h"
 #include "messages.h"
+#include "qtprompter.h"
 #include "smfbuilder.h"
 #include "uifixture.h"
 #include "uimessages.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -20,10 +25,20 @@
 #include <csignal>
 #include <sys/resource.h>
 
+Q_DECLARE_METATYPE(MessageBoxDriver::Answer)
+
 namespace {
 
 const QStringList ControlsOff = {"Command3", "Command7", "Command8", "Command5", "Command9_0", "Command9_1",
                                  "Command10", "Command11", "Command12", "Command6_0", "Command6_1"};
+
+// The window with the real Qt prompter, its boxes over the window.
+struct RealBoxesWindow {
+    QtPrompter Prompter;
+    ScriptedDialogRunner Runner;
+    MainWindow Window{Prompter, Runner};
+    RealBoxesWindow() { Prompter.SetOwner(&Window); }
+};
 
 } // namespace
 
@@ -175,8 +190,6 @@ private slots:
         QTest::addColumn<QString>("commandLine");
         QTest::newRow("empty") << "";
         QTest::newRow("blanks") << "   ";
-        QTest::newRow("a lone quote") << "\"";
-        QTest::newRow("two quotes") << " \"\" ";
     }
     void emptyCommandLinesLoadNothing()
     {
@@ -186,6 +199,32 @@ private slots:
         QCOMPARE(f.Prompter.Calls.size(), std::size_t(0));
         QCOMPARE(f.Caption(), NoSong);
         QVERIFY(Enabled(f, "Command2"));
+    }
+
+    void commandLineOfQuotesAloneGetsTheReadError_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::newRow("two quotes") << "\"\"";
+        QTest::newRow("two quotes and blanks") << "  \"\" ";
+        QTest::newRow("a lone quote") << "\"";
+        QTest::newRow("quotes around blanks") << "\"  \"";
+    }
+    void commandLineOfQuotesAloneGetsTheReadError()
+    {
+        QFETCH(QString, commandLine);
+        RealBoxesWindow real;
+        real.Window.show();
+        MessageBoxDriver driver(&real.Window);
+        driver.Queue(QMessageBox::Ok);
+        QVERIFY(real.Window.Startup(commandLine, QStringLiteral(BRONTAVEL_BIN_DIR)));
+        QCOMPARE(driver.Seen.size(), std::size_t(1));
+        QCOMPARE(driver.Seen[0].Text, QString::fromLatin1(smfmsg::GeneralReadError).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(driver.Seen[0].Icon, QMessageBox::Critical);
+        QCOMPARE(int(driver.Seen[0].Buttons), int(QMessageBox::Ok));
+        QCOMPARE(real.Window.windowTitle(), NoSong);
+        QVERIFY(real.Window.CurrentSong().IsEmpty());
+        QVERIFY(real.Window.findChild<QWidget*>(QStringLiteral("Command2"))->isEnabled());
+        QVERIFY(!real.Window.findChild<QWidget*>(QStringLiteral("Command3"))->isEnabled());
     }
 
     void failedLoadsEndWithoutASong_data()
@@ -389,14 +428,52 @@ private slots:
         QCOMPARE(f.Window->isVisible(), !ends);
     }
 
-    void closingTheFrameEndsAtOnce()
+    void closingTheFrameAsksOnlyWhenEdited_data()
     {
-        WindowFixture f;
-        LoadMixed(f);
-        f.Window->MarkEdited();
-        f.Window->show();
-        QVERIFY(f.Window->close());
-        QCOMPARE(f.Prompter.Calls.size(), std::size_t(0));
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<MessageBoxDriver::Answer>("answer");
+        QTest::addColumn<bool>("ends");
+        using A = MessageBoxDriver::Answer;
+        QTest::newRow("not edited") << false << A(QMessageBox::No) << true;
+        QTest::newRow("edited, Yes") << true << A(QMessageBox::Yes) << true;
+        QTest::newRow("edited, No") << true << A(QMessageBox::No) << false;
+        QTest::newRow("edited, the question dismissed") << true << A(MessageBoxDriver::Dismissal::Escape) << false;
+    }
+    void closingTheFrameAsksOnlyWhenEdited()
+    {
+        QFETCH(bool, edited);
+        QFETCH(MessageBoxDriver::Answer, answer);
+        QFETCH(bool, ends);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("song.mid"));
+        QFile file(path);
+        const ByteString bytes = Song0(1, 96, {Body("00 90 3C 40")});
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        file.close();
+        RealBoxesWindow real;
+        MainWindow& window = real.Window;
+        QVERIFY(window.Startup(path, QStringLiteral(BRONTAVEL_BIN_DIR)));
+        window.show();
+        if (edited)
+            window.MarkEdited();
+        MessageBoxDriver driver(&window);
+        if (edited)
+            driver.Queue(answer);
+        // What the window system sends for the close box, the window menu's Close and Alt+F4.
+        QCloseEvent close;
+        QApplication::sendEvent(window.windowHandle(), &close);
+        QCOMPARE(close.isAccepted(), ends);
+        QCOMPARE(window.isVisible(), !ends);
+        QCOMPARE(driver.Seen.size(), std::size_t(edited ? 1 : 0));
+        if (edited) {
+            QCOMPARE(driver.Seen[0].Text, QStringLiteral("The file currently open has been edited, but not saved.\n"
+                                                         "Are you sure you want to quit now?"));
+            QCOMPARE(driver.Seen[0].Icon, QMessageBox::Question);
+            QCOMPARE(int(driver.Seen[0].Buttons), int(QMessageBox::Yes | QMessageBox::No));
+            QVERIFY(driver.Seen[0].ShownOverOwner);
+        }
+        QCOMPARE(window.Document().HasUnsavedChanges(), edited);
     }
 
     void aboutShowsTheCredits()

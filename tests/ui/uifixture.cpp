@@ -131,3 +131,11 @@ void SelectLine(WindowFixture& f, int row)
     auto* list = f.Find<QListView>(QStringLiteral("List1"));
     list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
 }
+
+void DoubleClick(QWidget* widget, Qt::MouseButton button, QPoint at)
+{
+    QTest::mousePress(widget, button, Qt::NoModifier, at);
+    QTest::mouseRelease(widget, button, Qt::NoModifier, at);
+    QTest::mouseDClick(widget, button, Qt::NoModifier, at);
+    QTest::mouseRelease(widget, button, Qt::NoModifier, at);
+}

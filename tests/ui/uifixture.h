@@ -76,3 +76,6 @@ QStringList EnabledOf(const WindowFixture& f, const QStringList& names);
 QString LabelText(const WindowFixture& f, const QString& name);
 // Selects a line as a click would.
 void SelectLine(WindowFixture& f, int row);
+// A double click as the platform delivers it: press, release, the second press
+// as a double click, release. QTest::mouseDClick sends the third event alone.
+void DoubleClick(QWidget* widget, Qt::MouseButton button, QPoint at);

@@ -2,8 +2,10 @@
 // every control gets its object name, caption and first contents one way. An
 // element of a control array is named after the array and its index
 // ("Command1_0"), a single control after itself ("Check1"). The caller places it.
+// A label shows its text as plain text, never as markup, whatever it is given.
 #pragma once
 
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
@@ -27,6 +29,8 @@ Control* MakeControl(QWidget* parent, const QString& name, const QString& text)
 {
     auto* control = new Control(text, parent);
     control->setObjectName(name);
+    if constexpr (std::derived_from<Control, QLabel>)
+        control->setTextFormat(Qt::PlainText);
     return control;
 }
 
@@ -36,6 +40,8 @@ Control* MakeControl(QWidget* parent, const QString& name)
 {
     auto* control = new Control(parent);
     control->setObjectName(name);
+    if constexpr (std::derived_from<Control, QLabel>)
+        control->setTextFormat(Qt::PlainText);
     return control;
 }
 

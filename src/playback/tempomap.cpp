@@ -1,0 +1,104 @@
+#include "tempomap.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint8_t SetTempoType = 81;
+constexpr std::int64_t DefaultTempo = 500000;
+
+__extension__ using Wide = __int128;
+
+struct TempoChange {
+    std::int64_t Tick;
+    std::int64_t Tempo;
+};
+
+// The exact quotient rounded to the nearest integer, halves away from zero.
+std::int64_t RoundedQuotient(Wide numerator, Wide denominator)
+{
+    const Wide half = denominator / 2;
+    return static_cast<std::int64_t>(numerator >= 0 ? (numerator + half) / denominator
+                                                    : -((-numerator + half) / denominator));
+}
+
+} // namespace
+
+TempoMap::TempoMap(const Song& song, std::span<const int> tracks)
+{
+    const std::int32_t division = song.TimeDivision;
+    if (division >= 32768) {
+        // The frame count is read back the way the window composes it.
+        const std::int64_t frames = (division - 32768) / 256;
+        const std::int64_t ticksPerFrame = division & 255;
+        denominator_ = frames * ticksPerFrame;
+        segments_.push_back({0, 0, 1});
+        return;
+    }
+    if (division <= 0)
+        return;
+    denominator_ = std::int64_t{division} * 1000000;
+
+    std::vector<TempoChange> changes;
+    for (const int t : tracks) {
+        for (const TrackEvent& event : song.TrackAt(t).Events) {
+            if (!event.IsMeta())
+                continue;
+            const DataRecord* record = song.RecordOf(event);
+            if (!record || record->MetaType != SetTempoType || record->Data.size() != 3)
+                continue;
+            const ByteString& d = record->Data;
+            changes.push_back({event.Time, d[0] * 65536 + d[1] * 256 + d[2]});
+        }
+    }
+    // Stable: of several changes at one tick the last in track order holds.
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const TempoChange& a, const TempoChange& b) { return a.Tick < b.Tick; });
+    segments_.push_back({0, 0, DefaultTempo});
+    for (const TempoChange& change : changes) {
+        const std::int64_t tick = std::max<std::int64_t>(change.Tick, 0);
+        Segment& last = segments_.back();
+        if (tick == last.Tick) {
+            last.UnitsPerTick = change.Tempo;
+            continue;
+        }
+        const std::int64_t units = last.Units + (tick - last.Tick) * last.UnitsPerTick;
+        segments_.push_back({tick, units, change.Tempo});
+    }
+}
+
+const TempoMap::Segment& TempoMap::SegmentOf(std::int64_t tick) const
+{
+    const auto after = std::upper_bound(segments_.begin() + 1, segments_.end(), tick,
+                                        [](std::int64_t t, const Segment& s) { return t < s.Tick; });
+    return *(after - 1);
+}
+
+std::int64_t TempoMap::UnitsAt(std::int64_t tick) const
+{
+    const Segment& s = SegmentOf(tick);
+    return s.Units + (tick - s.Tick) * s.UnitsPerTick;
+}
+
+std::int64_t TempoMap::SamplesBetween(std::int64_t fromTick, std::int64_t toTick, int sampleRate) const
+{
+    if (!HasTime())
+        return 0;
+    const Wide units = Wide{UnitsAt(toTick)} - Wide{UnitsAt(fromTick)};
+    return RoundedQuotient(units * sampleRate, denominator_);
+}
+
+std::int64_t TempoMap::TickAfter(std::int64_t fromTick, std::int64_t samples, int sampleRate) const
+{
+    if (!HasTime() || sampleRate <= 0)
+        return fromTick;
+    const Wide target = Wide{UnitsAt(fromTick)} + Wide{samples} * denominator_ / sampleRate;
+    // The last segment that has begun by the target time; a tempo of 0 holds
+    // time still, so a later segment can start at the same time.
+    const auto after = std::upper_bound(segments_.begin() + 1, segments_.end(), target,
+                                        [](Wide u, const Segment& s) { return u < Wide{s.Units}; });
+    const Segment& s = *(after - 1);
+    if (s.UnitsPerTick == 0)
+        return std::max(s.Tick, fromTick);
+    return std::max<std::int64_t>(fromTick, s.Tick + static_cast<std::int64_t>((target - s.Units) / s.UnitsPerTick));
+}

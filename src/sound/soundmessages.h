@@ -1,0 +1,21 @@
+// Every text the program shows about sound: what is missing and how to get it.
+#pragma once
+
+#include "audioengine.h"
+
+#include <QString>
+
+namespace soundmsg {
+
+inline constexpr char SoundFontPackage[] = "timgm6mb-soundfont";
+inline constexpr char LargeSoundFontPackage[] = "fluid-soundfont-gm";
+inline constexpr char SynthPackage[] = "libfluidsynth3";
+
+QString ModuleMissing(const QStringList& searched);
+QString ModuleNotOpened(const QString& path, const QString& reason);
+QString NoSoundFont();
+QString SoundFontMissing(const QString& path);
+// The text for a failed render or play with the sound font it used.
+QString Failure(const AudioResult& result, const QString& soundFont);
+
+} // namespace soundmsg

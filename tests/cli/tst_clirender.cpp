@@ -1,0 +1,221 @@
+// --render as the real binary: the WAV file, its atomic replacement, the sound
+// font search and the messages when something is missing.
+#include "clirun.h"
+#include "smfbuilder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString SoundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+
+// One note on a dry channel at 0.25 s, the track's end at 0.5 s.
+ByteString ShortSong()
+{
+    return Song0(1, 96, {Hex("00 B0 5B 00 00 B0 5D 00 30 90 3C 64 18 80 3C 00 18 FF 2F 00")});
+}
+
+struct WavInfo {
+    bool Valid = false;
+    int Channels = 0;
+    int Rate = 0;
+    int Bits = 0;
+    qint64 Frames = 0;
+};
+
+quint32 Little(const QByteArray& bytes, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+WavInfo ReadWav(const QByteArray& bytes)
+{
+    WavInfo info;
+    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 8) != "WAVEfmt " || bytes.mid(36, 4) != "data")
+        return info;
+    if (Little(bytes, 4, 4) != quint32(bytes.size() - 8) || Little(bytes, 40, 4) != quint32(bytes.size() - 44))
+        return info;
+    info.Valid = Little(bytes, 20, 2) == 1;
+    info.Channels = int(Little(bytes, 22, 2));
+    info.Rate = int(Little(bytes, 24, 4));
+    info.Bits = int(Little(bytes, 34, 2));
+    info.Frames = (bytes.size() - 44) / 4;
+    return info;
+}
+
+// The first frame that is not silent; -1 when there is none.
+qint64 FirstSound(const QByteArray& wav)
+{
+    for (qsizetype at = 44; at + 1 < wav.size(); at += 2)
+        if (wav[at] != 0 || wav[at + 1] != 0)
+            return (at - 44) / 4;
+    return -1;
+}
+
+Result RunWithEnvironment(const QStringList& arguments, const QString& name, const QString& value,
+                          const QString& program = BrontavelBinary)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(name, value);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TestCliRender : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(SoundFont), "the render tests need Debian's timgm6mb-soundfont (tools/deps installs it)");
+    }
+
+    void rendersAWavFile()
+    {
+        const QString song = Write(dir, "short.mid", ShortSong());
+        const QString out = dir.filePath("short.wav");
+        const Result result = Brontavel({"--render", out, "--soundfont", SoundFont, song});
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(result.Out + result.Err, QString());
+        const WavInfo wav = ReadWav(Read(out));
+        QVERIFY(wav.Valid);
+        QCOMPARE(wav.Channels, 2);
+        QCOMPARE(wav.Rate, 44100);
+        QCOMPARE(wav.Bits, 16);
+        // Until the End Of Track at 0.5 s, then the release tail, at most 10 s more.
+        QVERIFY(wav.Frames >= 22050);
+        QVERIFY(wav.Frames <= 22050 + 10 * 44100);
+    }
+
+    void fromTickStartsLater()
+    {
+        const QString song = Write(dir, "from.mid", ShortSong());
+        const QString whole = dir.filePath("whole.wav");
+        const QString later = dir.filePath("later.wav");
+        QCOMPARE(Brontavel({"--render", whole, "--soundfont", SoundFont, song}).Status, 0);
+        QCOMPARE(Brontavel({"--render", later, "--from", "48", "--soundfont", SoundFont, song}).Status, 0);
+        // The note at tick 48 (0.25 s) sounds at once, within a synth block.
+        const qint64 first = FirstSound(Read(whole));
+        const qint64 second = FirstSound(Read(later));
+        QVERIFY(first > 0 && second >= 0);
+        QVERIFY2(std::abs(first - second - 11025) <= 32, qPrintable(QString::number(first - second)));
+        QVERIFY(second < 64);
+    }
+
+    void soundFontFromTheEnvironment()
+    {
+        const QString song = Write(dir, "env.mid", ShortSong());
+        const QString out = dir.filePath("env.wav");
+        QCOMPARE(RunWithEnvironment({"--render", out, song}, "BRONTAVEL_SOUNDFONT", SoundFont).Status, 0);
+        QVERIFY(ReadWav(Read(out)).Valid);
+        const Result missing = RunWithEnvironment({"--render", out, song}, "BRONTAVEL_SOUNDFONT", dir.filePath("none.sf2"));
+        QCOMPARE(missing.Status, 1);
+        QVERIFY(missing.Err.contains("none.sf2 does not exist"));
+    }
+
+    void failureLeavesTheOldFile_data()
+    {
+        QTest::addColumn<QByteArray>("song");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a song that is refused") << ToQByteArray(Song0(3, 96, {Hex("00 FF 2F 00")}))
+                                                << QStringList{} << "invalid format";
+        QTest::newRow("a sound font that does not load")
+            << ToQByteArray(ShortSong()) << QStringList{"--soundfont", BRONTAVEL_CORPUS_DIR "/test-c-major-scale.mid"}
+            << "could not be loaded";
+        QTest::newRow("a missing sound font") << ToQByteArray(ShortSong()) << QStringList{"--soundfont", "/nonexistent.sf2"}
+                                              << "does not exist";
+        QTest::newRow("a division of 0") << ToQByteArray(Song0(1, 0, {Hex("00 90 3C 64 00 FF 2F 00")}))
+                                         << QStringList{"--yes"} << "no length";
+    }
+
+    void failureLeavesTheOldFile()
+    {
+        QFETCH(QByteArray, song);
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        const QString path = Write(dir, "bad.mid", ByteString(song.begin(), song.end()));
+        const QString out = Write(dir, "keep.wav", BytesOf("old contents"));
+        QStringList arguments{"--render", out};
+        if (!options.contains("--soundfont"))
+            arguments << "--soundfont" << SoundFont;
+        const Result result = Brontavel(arguments + options + QStringList{path});
+        QCOMPARE(result.Status, 1);
+        QVERIFY2((result.Out + result.Err).contains(message), qPrintable(result.Out + result.Err));
+        QCOMPARE(Read(out), QByteArray("old contents"));
+        QCOMPARE(QDir(dir.path()).entryList({"keep.wav*"}, QDir::Files | QDir::Hidden), QStringList{"keep.wav"});
+    }
+
+    void outputThatIsNoFileIsRefused()
+    {
+        const QString song = Write(dir, "tofolder.mid", ShortSong());
+        const Result folder = Brontavel({"--render", dir.path(), "--soundfont", SoundFont, song});
+        QCOMPARE(folder.Status, 1);
+        QVERIFY(folder.Err.contains("could not be written"));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--from without a number") << QStringList{"--render", "x.wav", "--from", "soon", "a.mid"};
+        QTest::newRow("--from below 0") << QStringList{"--render", "x.wav", "--from", "-5", "a.mid"};
+        QTest::newRow("--soundfont without --render") << QStringList{"--check", "--soundfont", "a.sf2", "a.mid"};
+        QTest::newRow("--from without --render") << QStringList{"--list", "--from", "3", "a.mid"};
+        QTest::newRow("two commands") << QStringList{"--render", "x.wav", "--check", "a.mid"};
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        const Result result = Brontavel(arguments);
+        QDir::setCurrent(cwd);
+        QCOMPARE(result.Status, 2);
+        QVERIFY(!QFile::exists(dir.filePath("x.wav")));
+    }
+
+    void missingModuleIsNamed_data()
+    {
+        QTest::addColumn<QByteArray>("module");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no module beside the program") << QByteArray() << "brontavel_audio.so, which was not found";
+        QTest::newRow("a module that does not open") << QByteArray("not a shared object") << "libfluidsynth3";
+    }
+
+    void missingModuleIsNamed()
+    {
+        QFETCH(QByteArray, module);
+        QFETCH(QString, message);
+        // A copy of the program in a folder of its own, without the real module.
+        QTemporaryDir alone;
+        const QString program = alone.filePath("brontavel");
+        QVERIFY(QFile::copy(BrontavelBinary, program));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+        if (!module.isEmpty())
+            QVERIFY(!Write(alone, "brontavel_audio.so", ByteString(module.begin(), module.end())).isEmpty());
+        const QString song = Write(dir, "module.mid", ShortSong());
+        const QString out = dir.filePath("module.wav");
+        const Result result = Brontavel({"--render", out, "--soundfont", SoundFont, song}, program);
+        QCOMPARE(result.Status, 1);
+        QVERIFY2(result.Err.contains(message), qPrintable(result.Err));
+        QVERIFY(!QFile::exists(out));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliRender)
+#include "tst_clirender.moc"
