@@ -17,21 +17,31 @@
 #include <string_view>
 #include <type_traits>
 
-// What a cursor over a source keeps beside its window: the file, where reading
-// should stop, how much one read takes, and the window's storage.
-struct CursorWindow {
-    const ByteSource* Source = nullptr;
-    std::size_t Base = 0; // the file position of the window's first byte
-    std::size_t Size = 0; // the whole file's
-    std::size_t ExpectedEnd = 0;
-    std::size_t Window = 0;
-    std::unique_ptr<std::uint8_t[]> Buffer;
-    std::size_t Capacity = 0;
-    bool Failed = false;
+// The part of a cursor over a source that reads it: the window's storage, where
+// reading should stop and how much one read takes. It lives apart from the
+// cursor and hands back the new window by value, so that the cursor's position
+// never has its address taken and stays in a register in the reader's loop.
+class CursorWindow {
+public:
+    CursorWindow(const ByteSource& source, std::size_t expectedEnd, std::size_t window)
+        : source_(source), expectedEnd_(expectedEnd), window_(window)
+    {
+    }
 
-    // Moves the window on to start at the cursor's position and to hold at least
-    // count bytes, as far as the file has them; false when it cannot.
-    bool Refill(std::span<const std::uint8_t>& bytes, std::size_t& pos, std::size_t count);
+    // The window from file position at on, which begins with unread (the bytes
+    // at that position the old window still held) and holds at least count
+    // bytes, as far as the file has them: fewer at its end or after a failed read.
+    std::span<const std::uint8_t> Refill(std::span<const std::uint8_t> unread, std::size_t at, std::size_t count);
+    std::size_t FileSize() const { return source_.Size(); }
+    bool Failed() const { return failed_; }
+
+private:
+    const ByteSource& source_;
+    std::size_t expectedEnd_;
+    std::size_t window_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t capacity_ = 0;
+    bool failed_ = false;
 };
 
 // Windowed is false for an image in memory: no refill is ever compiled in, so
@@ -50,18 +60,15 @@ public:
     // what the read at hand needs.
     BasicByteCursor(const ByteSource& source, std::size_t position, std::size_t expectedEnd, std::size_t window)
         requires Windowed
+        : window_(std::make_unique<CursorWindow>(source, expectedEnd, window))
     {
-        window_.Source = &source;
-        window_.Size = source.Size();
-        window_.Base = std::min(position, window_.Size);
-        window_.ExpectedEnd = expectedEnd;
-        window_.Window = window;
+        base_.Position = std::min(position, source.Size());
     }
 
     std::size_t Position() const
     {
         if constexpr (Windowed)
-            return window_.Base + pos_;
+            return base_.Position + pos_;
         else
             return pos_;
     }
@@ -69,11 +76,11 @@ public:
     void MoveTo(std::size_t position)
     {
         if constexpr (Windowed) {
-            position = std::min(position, window_.Size);
-            if (position >= window_.Base && position - window_.Base <= bytes_.size()) {
-                pos_ = position - window_.Base;
+            position = std::min(position, window_->FileSize());
+            if (position >= base_.Position && position - base_.Position <= bytes_.size()) {
+                pos_ = position - base_.Position;
             } else {
-                window_.Base = position;
+                base_.Position = position;
                 pos_ = 0;
                 bytes_ = {};
             }
@@ -82,12 +89,15 @@ public:
         }
     }
     bool Has(std::size_t count) { return count <= bytes_.size() - pos_ || Refill(count); }
+    // The bytes from the position on that are at hand without reading.
+    std::size_t Left() const { return bytes_.size() - pos_; }
+    std::span<const std::uint8_t> Rest() const { return bytes_.subspan(pos_); }
     // Whether the source failed to give bytes it holds: the file cannot be read,
     // which is more than running out of bytes.
     bool ReadFailed() const
     {
         if constexpr (Windowed)
-            return window_.Failed;
+            return window_->Failed();
         else
             return false;
     }
@@ -185,17 +195,29 @@ public:
 private:
     bool Refill(std::size_t count)
     {
-        if constexpr (Windowed)
-            return window_.Refill(bytes_, pos_, count);
-        else
+        if constexpr (Windowed) {
+            // A length read from the file may claim more than the file holds:
+            // that costs no reading and no memory.
+            if (count > window_->FileSize() - Position())
+                return false;
+            base_.Position += pos_;
+            bytes_ = window_->Refill(bytes_.subspan(pos_), base_.Position, count);
+            pos_ = 0;
+            return count <= bytes_.size();
+        } else {
             return false;
+        }
     }
 
-    struct NoWindow {};
+    struct Nothing {};
+    struct Base {
+        std::size_t Position = 0; // of bytes_[0] in the file
+    };
 
     std::span<const std::uint8_t> bytes_; // the whole image, or the window
     std::size_t pos_ = 0;                 // within bytes_
-    [[no_unique_address]] std::conditional_t<Windowed, CursorWindow, NoWindow> window_;
+    [[no_unique_address]] std::conditional_t<Windowed, Base, Nothing> base_;
+    [[no_unique_address]] std::conditional_t<Windowed, std::unique_ptr<CursorWindow>, Nothing> window_;
 };
 
 // A cursor over an image in memory, and one over a source read a window at a time.

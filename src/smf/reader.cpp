@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -14,9 +15,12 @@ namespace {
 constexpr std::size_t ParallelFrom = 1 << 20;
 
 // What one read of a file takes at the most: the header's cursor jumps from one
-// chunk header to the next, a track's reads its events front to back.
+// chunk header to the next, a track's window moves on through its events.
 constexpr std::size_t HeaderWindow = 4096;
 constexpr std::size_t TrackWindow = 1 << 20;
+
+// The most an event reads before its data: delta time, status, meta type, length.
+constexpr std::size_t EventHead = 16;
 
 // Why a load stopped: a message was shown already, or the general read error is due.
 enum class Stop { Shown, ReadFailure };
@@ -219,13 +223,27 @@ private:
             out.Failed = true;
             out.Message = std::move(message);
         };
-        Cursor in = TrackCursor(chunk);
+        // The events are read from memory: the image itself, or a window on the
+        // file that is moved on between events (to hold at least EventHead bytes)
+        // and for long data, so that every read within an event is a plain read
+        // of memory. Positions in the file are base + the cursor's.
+        [[maybe_unused]] TrackWindowOf window = WindowFor(chunk);
+        std::size_t base = 0;
+        ByteCursor in = FirstWindow(window, chunk, base);
         const std::int64_t end = chunk.End;
         std::vector<TrackEvent>& events = out.Events;
         // The smallest event takes two bytes, so this never over-reserves by much.
         events.reserve(static_cast<std::size_t>(std::min<std::int64_t>((end - static_cast<std::int64_t>(chunk.Begin)) / 2 + 1, MaxEvents)));
         std::int64_t time = 0;
-        while (static_cast<std::int64_t>(in.Position()) < end) {
+        // The chunk's end as a position of the cursor.
+        std::int64_t stop = end - static_cast<std::int64_t>(base);
+        while (static_cast<std::int64_t>(in.Position()) < stop) {
+            if constexpr (Windowed) {
+                if (in.Left() < EventHead) {
+                    in = MoveWindow(window, in, base, EventHead);
+                    stop = end - static_cast<std::int64_t>(base);
+                }
+            }
             const auto delta = in.VarLen();
             if (!delta)
                 return fail({});
@@ -273,7 +291,15 @@ private:
                     return fail({});
                 if (*length < 0)
                     return fail(smfmsg::BadVarLen(n));
-                const auto data = in.Take(static_cast<std::size_t>(*length));
+                auto data = in.Take(static_cast<std::size_t>(*length));
+                if constexpr (Windowed) {
+                    // Data that would run past the end of the file is not read at all.
+                    if (!data && static_cast<std::size_t>(*length) <= size_ - (base + in.Position())) {
+                        in = MoveWindow(window, in, base, static_cast<std::size_t>(*length));
+                        stop = end - static_cast<std::int64_t>(base);
+                        data = in.Take(static_cast<std::size_t>(*length));
+                    }
+                }
                 if (!data)
                     return fail({});
                 record.Data.assign(data->begin(), data->end());
@@ -290,16 +316,40 @@ private:
         }
     }
 
-    // A track's own cursor: over the image, or over the source from the chunk's
-    // start, reading ahead no further than the chunk's length within the file.
-    Cursor TrackCursor(const Chunk& chunk) const
+    struct NoWindow {};
+    using TrackWindowOf = std::conditional_t<Windowed, CursorWindow, NoWindow>;
+
+    // A track's window on the file reads ahead no further than the chunk's
+    // length within the file, and the head of an event that starts in its last
+    // bytes, so that the last events need no reads of their own.
+    TrackWindowOf WindowFor(const Chunk& chunk) const
     {
         if constexpr (Windowed) {
-            const auto end = static_cast<std::size_t>(std::min(chunk.End, static_cast<std::int64_t>(size_)));
-            return Cursor(*source_, chunk.Begin, end, TrackWindow);
+            const std::int64_t ahead = chunk.End + static_cast<std::int64_t>(EventHead);
+            const auto end = static_cast<std::size_t>(std::min(ahead, static_cast<std::int64_t>(size_)));
+            return CursorWindow(*source_, end, TrackWindow);
         } else {
-            return Cursor(file_, chunk.Begin);
+            return {};
         }
+    }
+
+    ByteCursor FirstWindow(TrackWindowOf& window, const Chunk& chunk, std::size_t& base) const
+    {
+        if constexpr (Windowed) {
+            base = chunk.Begin;
+            return ByteCursor(window.Refill({}, base, EventHead));
+        } else {
+            return ByteCursor(file_, chunk.Begin);
+        }
+    }
+
+    // The window from the cursor's position on, holding count bytes as far as the
+    // file has them. Only values pass to the refill, so that the cursor's
+    // position stays in a register through the reader's loop.
+    static ByteCursor MoveWindow(CursorWindow& window, const ByteCursor& in, std::size_t& base, std::size_t count)
+    {
+        base += in.Position();
+        return ByteCursor(window.Refill(in.Rest(), base, count));
     }
 
     std::optional<Stop> CheckEnd(const Song& song, const Track& track, int n)
