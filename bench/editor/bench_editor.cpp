@@ -170,7 +170,7 @@ int main(int argc, char** argv)
                     true});
 
     MainWindow window(prompter, runner);
-    if (!window.Startup(largest, programFolder))
+    if (!window.Startup(largest.toUtf8(), programFolder))
         return 1;
     window.ShowCentred();
     Paint();
@@ -211,7 +211,7 @@ int main(int argc, char** argv)
     }();
 
     // The other song holds two tracks of 32767 events: the list's limit.
-    window.Startup(fullTrack, programFolder);
+    window.Startup(fullTrack.toUtf8(), programFolder);
     Paint();
     if (window.CurrentSong().EventCount(2) != MaxEvents) {
         std::fprintf(stderr, "the full track did not load\n");
@@ -258,7 +258,7 @@ int main(int argc, char** argv)
 
     // Scrolling the text songs page by page, from the top where the long line is.
     const auto scrollText = [&](const QString& path) {
-        window.Startup(path, programFolder);
+        window.Startup(path.toUtf8(), programFolder);
         Paint();
         std::vector<double> times;
         for (int run = 0; run < runs; ++run)
@@ -267,7 +267,7 @@ int main(int argc, char** argv)
         return Timing{times[times.size() / 2], times.back()};
     };
     const auto repaintText = [&](const QString& path) {
-        window.Startup(path, programFolder);
+        window.Startup(path.toUtf8(), programFolder);
         Paint();
         bar->setValue(bar->minimum());
         Paint();

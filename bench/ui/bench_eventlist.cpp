@@ -119,7 +119,7 @@ int LongLineCase(const QString& path, int runs)
         MainWindow window(prompter, runner);
         PaintCounter counter;
         window.installEventFilter(&counter);
-        if (!window.Startup(path, ProgramFolder()))
+        if (!window.Startup(path.toUtf8(), ProgramFolder()))
             std::exit(1);
         window.show();
         while (counter.Paints == 0)
@@ -127,7 +127,7 @@ int LongLineCase(const QString& path, int runs)
     });
 
     MainWindow window(prompter, runner);
-    window.Startup(path, ProgramFolder());
+    window.Startup(path.toUtf8(), ProgramFolder());
     window.show();
     QCoreApplication::processEvents();
     auto* list = window.findChild<QListView*>(QStringLiteral("List1"));
@@ -214,7 +214,7 @@ int main(int argc, char** argv)
     ExecDialogRunner runner;
     MainWindow window(prompter, runner);
     const long before = ResidentKiB();
-    if (!window.Startup(path, ProgramFolder()))
+    if (!window.Startup(path.toUtf8(), ProgramFolder()))
         return 1;
     window.show();
     auto* list = window.findChild<QListView*>(QStringLiteral("List1"));

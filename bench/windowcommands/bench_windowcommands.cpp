@@ -5,7 +5,7 @@
 // which each command here does first.
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/bin/bench_windowcommands
 #include "steptiming.h"
-#include "dialogrunner.h"
+#include "scriptrunner.h"
 #include "fileio.h"
 #include "mainwindow.h"
 #include "writer.h"
@@ -28,34 +28,6 @@
 #include <vector>
 
 namespace {
-
-class YesPrompter final : public Prompter {
-public:
-    PromptAnswer Show(std::string_view, PromptIcon, PromptButtons buttons) override
-    {
-        return buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::Yes;
-    }
-};
-
-// Plays the queued scripts in place of the user.
-class ScriptRunner final : public DialogRunner {
-public:
-    std::deque<std::function<void(QDialog&)>> Scripts;
-    int Run(QDialog& dialog) override
-    {
-        if (!Scripts.empty()) {
-            const auto script = std::move(Scripts.front());
-            Scripts.pop_front();
-            script(dialog);
-        }
-        return dialog.result();
-    }
-};
-
-void Press(QDialog& dialog, const char* name)
-{
-    dialog.findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
-}
 
 // Notes, Note Offs and controllers in pairs of equal time, and End Of Track.
 Song BigSong()
@@ -100,7 +72,7 @@ int main(int argc, char** argv)
 
     ScriptRunner runner;
     MainWindow window(prompter, runner);
-    if (!window.Startup(path, ProgramFolder()))
+    if (!window.Startup(path.toUtf8(), ProgramFolder()))
         return 1;
     const auto click = [&window](const char* name) {
         window.findChild<QPushButton*>(QString::fromLatin1(name))->click();

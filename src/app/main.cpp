@@ -1,42 +1,61 @@
-// Decides between the editor window and a batch command.
+// Decides between the editor window and a batch command. The program itself
+// links Qt Core only; the window lives in a module opened when it is wanted.
 #include "commandline.h"
-#include "dialogrunner.h"
-#include "fileio.h"
-#include "mainwindow.h"
 #include "memorytuning.h"
-#include "qtprompter.h"
+#include "windowentry.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QStringList>
-#include <QTimer>
-
+#include <climits>
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// With BRONTAVEL_EXIT_AFTER_FIRST_PAINT set the program writes "painted" to its
-// output once its window has been painted for the first time, and ends, so that
-// a benchmark can time the start-up as a user sees it from outside the process.
-class QuitAfterFirstPaint final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !quitting_) {
-            quitting_ = true;
-            // Queued, so that the children painted in the same pass finish first.
-            QTimer::singleShot(0, qApp, [] {
-                std::fputs("painted\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
+// The folder of the running program, before any Qt object exists.
+std::string ProgramFolderPath()
+{
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size())
+        return ".";
+    path.resize(static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/'));
+}
 
-private:
-    bool quitting_ = false;
-};
+// Beside the program in the build tree; installed, in the module folder of the
+// library folder beside bin.
+std::vector<std::string> WindowModuleCandidates()
+{
+    const std::string folder = ProgramFolderPath();
+    return {folder + "/" + WindowModuleFile, folder + "/../" BRONTAVEL_MODULE_DIR "/" + WindowModuleFile};
+}
+
+int RunWindow(int argc, char** argv)
+{
+    const std::vector<std::string> candidates = WindowModuleCandidates();
+    for (const std::string& path : candidates) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0)
+            continue;
+        // Never closed: the window's libraries stay until the program ends.
+        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const auto entry = module ? reinterpret_cast<WindowEntryFunction>(::dlsym(module, WindowEntry)) : nullptr;
+        if (!entry) {
+            std::fprintf(stderr, "brontavel: cannot open the editor window's module %s: %s\n", path.c_str(),
+                         ::dlerror());
+            return 1;
+        }
+        return entry(argc, argv);
+    }
+    std::fprintf(stderr, "brontavel: the editor window's module is missing; looked for:\n");
+    for (const std::string& path : candidates)
+        std::fprintf(stderr, "  %s\n", path.c_str());
+    return 1;
+}
 
 } // namespace
 
@@ -46,23 +65,5 @@ int main(int argc, char** argv)
     // The batch commands need no display, so they are decided before any window exists.
     if (IsBatchCommand(argc, argv))
         return RunBatchCommand(argc, argv);
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("brontavel"));
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    if (!arguments.isEmpty() && arguments.front() == QLatin1String("--"))
-        arguments.removeFirst();
-
-    QtPrompter prompter;
-    ExecDialogRunner runner;
-    MainWindow window(prompter, runner);
-    prompter.SetOwner(&window);
-    if (!window.Startup(arguments.join(QLatin1Char(' ')), ProgramFolder()))
-        return 1;
-    QuitAfterFirstPaint quitAfterPaint;
-    if (qEnvironmentVariableIsSet("BRONTAVEL_EXIT_AFTER_FIRST_PAINT"))
-        window.installEventFilter(&quitAfterPaint);
-    window.ShowCentred();
-    return app.exec();
+    return RunWindow(argc, argv);
 }

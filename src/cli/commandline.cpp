@@ -1,12 +1,13 @@
 #include "commandline.h"
 
+#include "collectioncheck.h"
 #include "eventline.h"
 #include "fileio.h"
 #include "headertext.h"
 #include "nametablefiles.h"
 #include "printprompter.h"
 #include "rendercommand.h"
-#include "songdocument.h"
+#include "songfile.h"
 #include "transformoptions.h"
 
 #include <QCommandLineParser>
@@ -19,6 +20,9 @@
 #include <string_view>
 
 namespace {
+
+// More threads than this would only wait for the disk and each other.
+constexpr int MaxJobs = 1024;
 
 constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--render", "--help", "-h", "--help-all",
                                              "--version", "-v"};
@@ -100,15 +104,15 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
 
 // What the commands share once the arguments have been read.
 struct BatchRequest {
-    QString Path;
+    FilePath Path;
     bool AnswerYes = false;
 };
 
 int RunCheck(const BatchRequest& request)
 {
     PrintPrompter prompter(stdout, request.AnswerYes);
-    SongDocument document;
-    return document.Open(request.Path, prompter).Opened() ? 0 : 1;
+    Song song;
+    return ReadSongFile(request.Path, prompter, song).Opened() ? 0 : 1;
 }
 
 int RunList(const BatchRequest& request, bool flats, int onlyTrack)
@@ -119,27 +123,46 @@ int RunList(const BatchRequest& request, bool flats, int onlyTrack)
         return 1;
     }
     PrintPrompter prompter(stderr, request.AnswerYes);
-    SongDocument document;
-    if (!document.Open(request.Path, prompter).Opened())
+    Song song;
+    if (!ReadSongFile(request.Path, prompter, song).Opened())
         return 1;
-    const Song& song = document.CurrentSong();
     if (onlyTrack > song.TrackCount())
         return UsageError(QString("the song has no track %1; it has %2.").arg(onlyTrack).arg(song.TrackCount()));
     return ListSong(song, *tables.Tables, flats, onlyTrack);
 }
 
-int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const QString& outPath)
+int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const FilePath& outPath)
 {
     PrintPrompter prompter(stdout, request.AnswerYes);
-    SongDocument document;
-    if (!document.Open(request.Path, prompter).Opened())
+    Song song;
+    if (!ReadSongFile(request.Path, prompter, song).Opened())
         return 1;
-    Song& song = document.EditableSong();
     if (const auto reason = TransformUsageError(transforms, song))
         return UsageError(*reason);
     if (!ApplyTransforms(song, prompter, transforms))
         return 1;
-    return document.SaveAs(outPath, prompter).Saved() ? 0 : 1;
+    return WriteSongFile(song, outPath, prompter).Saved() ? 0 : 1;
+}
+
+// One file and no --json: the output of a single check, unchanged. Anything
+// else: a block or a JSON line per file and a summary.
+int RunCheckCommand(const QStringList& paths, bool answerYes, bool json, bool jobsGiven, const QString& jobsText)
+{
+    CollectionRequest request;
+    request.AnswerYes = answerYes;
+    request.Json = json;
+    request.Jobs = DefaultJobs();
+    if (jobsGiven) {
+        bool ok = false;
+        request.Jobs = jobsText.toInt(&ok);
+        if (!ok || request.Jobs < 1 || request.Jobs > MaxJobs)
+            return UsageError(QString("--jobs needs a number from 1 to %1.").arg(MaxJobs));
+    }
+    for (const QString& path : paths)
+        request.Paths.push_back(FilePath::FromArgumentText(path));
+    if (request.Paths.size() == 1 && !json && !IsFolder(request.Paths.front().Native()))
+        return RunCheck({request.Paths.front(), answerYes});
+    return RunCollectionCheck(request, stdout);
 }
 
 } // namespace
@@ -175,15 +198,22 @@ int RunBatchCommand(int argc, char** argv)
     const QCommandLineOption yes("yes", "Answer Yes to every warning and question (No without it).");
     const QCommandLineOption flats("flats", "With --list: spell note names with flats.");
     const QCommandLineOption track("track", "With --list: list only track N.", "N");
+    const QCommandLineOption jobs("jobs", "With --check: check N files at a time (default: one per core).", "N");
+    const QCommandLineOption json("json", "With --check: print one JSON object per file and a summary.");
     const QCommandLineOption render("render", "Load FILE and render it to a 44,100 Hz stereo 16-bit WAV file OUT.", "OUT");
     const QCommandLineOption soundFont("soundfont", "With --render: the General MIDI sound font to play with.", "SF2");
     const QCommandLineOption from("from", "With --render: start at tick TICK of the song.", "TICK");
-    parser.addOptions({check, list, write, render, yes, flats, track, soundFont, from});
+    parser.addOptions({check, list, write, render, yes, flats, track, soundFont, from, jobs, json});
     const TransformOptions transforms;
     transforms.AddTo(parser);
-    parser.addPositionalArgument("FILE", "The Standard MIDI File.");
+    parser.addPositionalArgument("FILE", "The Standard MIDI File; --check takes any number of files and folders.");
 
-    if (!parser.parse(QCoreApplication::arguments()))
+    // The file arguments must reach the disk as the bytes given, which
+    // QCoreApplication::arguments() does not keep; this text keeps them.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(ArgumentText(argv[i]));
+    if (!parser.parse(arguments))
         return UsageError(parser.errorText());
     if (parser.isSet("help") || parser.isSet("help-all"))
         parser.showHelp(0);
@@ -195,8 +225,8 @@ int RunBatchCommand(int argc, char** argv)
     if (commands != 1)
         return UsageError("give exactly one of --check, --list, --write and --render.");
     const QStringList files = parser.positionalArguments();
-    if (files.size() != 1)
-        return UsageError("give exactly one FILE.");
+    if (!parser.isSet(check) && (parser.isSet(jobs) || parser.isSet(json)))
+        return UsageError("--jobs and --json only go with --check.");
     if (!parser.isSet(list) && (parser.isSet(flats) || parser.isSet(track)))
         return UsageError("--flats and --track only go with --list.");
     TransformRequest request;
@@ -218,12 +248,15 @@ int RunBatchCommand(int argc, char** argv)
         if (!ok || fromTick < 0)
             return UsageError("--from needs a tick from 0 up.");
     }
-    const BatchRequest batch{files.front(), parser.isSet(yes)};
-    if (parser.isSet(check))
-        return RunCheck(batch);
+    if (parser.isSet(check) && !files.isEmpty())
+        return RunCheckCommand(files, parser.isSet(yes), parser.isSet(json), parser.isSet(jobs), parser.value(jobs));
+    if (files.size() != 1)
+        return UsageError(parser.isSet(check) ? "give at least one FILE or folder." : "give exactly one FILE.");
+    const BatchRequest batch{FilePath::FromArgumentText(files.front()), parser.isSet(yes)};
     if (parser.isSet(list))
         return RunList(batch, parser.isSet(flats), onlyTrack);
     if (parser.isSet(render))
-        return RenderToWav({parser.value(render), batch.Path, parser.value(soundFont), fromTick, batch.AnswerYes});
-    return RunWrite(batch, request, parser.value(write));
+        return RenderToWav({FilePath::FromArgumentText(parser.value(render)), batch.Path, parser.value(soundFont),
+                            fromTick, batch.AnswerYes});
+    return RunWrite(batch, request, FilePath::FromArgumentText(parser.value(write)));
 }

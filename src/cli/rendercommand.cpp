@@ -3,7 +3,7 @@
 #include "atomicfile.h"
 #include "audiomodule.h"
 #include "printprompter.h"
-#include "songdocument.h"
+#include "songfile.h"
 #include "soundfontsearch.h"
 #include "soundmessages.h"
 #include "wavformat.h"
@@ -60,8 +60,8 @@ int Fail(const QString& text)
 int RenderToWav(const RenderOptions& options)
 {
     PrintPrompter prompter(stdout, options.AnswerYes);
-    SongDocument document;
-    if (!document.Open(options.SongPath, prompter).Opened())
+    Song song;
+    if (!ReadSongFile(options.SongPath, prompter, song).Opened())
         return 1;
 
     const SoundFontChoice font = FindSoundFont(options.SoundFont);
@@ -74,19 +74,19 @@ int RenderToWav(const RenderOptions& options)
 
     AtomicFileWriter file(options.OutPath);
     if (!file.Open())
-        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath, file.ErrorText()));
+        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath.Display(), file.ErrorText()));
     WavFileSink sink(file);
     if (!sink.Begin())
-        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath, file.ErrorText()));
+        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath.Display(), file.ErrorText()));
     // Format 2 plays the track the window shows first.
-    PlaybackSource source{std::make_shared<const Song>(std::move(document.EditableSong())), 1, options.FromTick};
+    PlaybackSource source{std::make_shared<const Song>(std::move(song)), 1, options.FromTick};
     const AudioResult rendered = engine->Render(source, QFile::encodeName(font.Path).toStdString(), sink, {});
     if (!rendered) {
         if (rendered.Failure == AudioFailure::OutputFailed && !file.ErrorText().isEmpty())
-            return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath, file.ErrorText()));
+            return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath.Display(), file.ErrorText()));
         return Fail(soundmsg::Failure(rendered, font.Path));
     }
     if (!sink.Finish() || !file.Commit())
-        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath, file.ErrorText()));
+        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath.Display(), file.ErrorText()));
     return 0;
 }

@@ -1,13 +1,15 @@
 // --render: a song to a WAV file through the audio module, offline.
 #pragma once
 
+#include "filepath.h"
+
 #include <QString>
 
 #include <cstdint>
 
 struct RenderOptions {
-    QString OutPath;
-    QString SongPath;
+    FilePath OutPath;
+    FilePath SongPath;
     QString SoundFont; // empty: the usual search
     std::int32_t FromTick = 0;
     bool AnswerYes = false;

@@ -1,15 +1,24 @@
-// The document the editor window and the batch commands work on: the song, the
-// file it belongs to and whether it has changed since it was read or saved.
-// Every read of a song and every save goes through here, so there is one road
-// from a path to a song and back; the reasons of a failure come back as values,
-// the messages have been shown through the prompter on the way.
+// The document the editor window works on: the song, the file it belongs to,
+// its undo history and whether it has changed since it was read or saved. It
+// reads and saves through songfile.h, the one road from a path to a song and
+// back that the batch commands take too; the reasons of a failure come back as
+// values, the messages have been shown through the prompter on the way.
 #pragma once
 
+#include "editdispatch.h"
+#include "filepath.h"
+#include "noteoffs.h"
 #include "prompter.h"
 #include "song.h"
+#include "songfile.h"
+#include "songhistory.h"
+#include "timedivision.h"
+#include "trackedit.h"
+#include "transformoutcome.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 enum class EditState {
@@ -18,64 +27,76 @@ enum class EditState {
     Reverting, // the changes are being thrown away: closing the song asks nothing
 };
 
-enum class DocumentFailure {
-    None,
-    Unreadable,   // the file could not be opened or read at all
-    Refused,      // the reader stopped: an error, or a warning answered No
-    NotProcessed, // the song could not be turned into a file image; no file was touched
-    NotWritten,   // replacing the file failed; it keeps its old contents
-};
-
-struct OpenResult {
-    DocumentFailure Failure = DocumentFailure::None;
-
-    bool Opened() const { return Failure == DocumentFailure::None; }
-};
-
-struct SaveOutcome {
-    DocumentFailure Failure = DocumentFailure::None;
-    QString WriteError; // the disk's own words when NotWritten
-    // Tracks that were given an End Of Track on the way, in order; they have
-    // changed even when the save failed afterwards.
-    std::vector<int> TracksGivenEndOfTrack;
-
-    bool Saved() const { return Failure == DocumentFailure::None; }
-};
+// Whether the event an edit opens was just added (its editor then decides
+// whether it stays) or was there already.
+enum class EditOrigin { Existing, JustAdded };
 
 class SongDocument {
 public:
     // The song lives as long as the document, at the same address: views may
     // keep a reference to it, and playback copies it from here.
     const Song& CurrentSong() const { return song_; }
-    // The door for changing the song; whoever changes it marks it with MarkChanged.
+    // The door for changing the song outside the commands below, for callers
+    // that keep no history (the batch commands); such a change is marked with
+    // MarkChanged.
     Song& EditableSong() { return song_; }
 
-    const QString& Path() const { return path_; }
-    EditState State() const { return state_; }
-    bool HasUnsavedChanges() const { return state_ == EditState::Changed; }
+    // The exact bytes the file is named by; show it with Display().
+    const FilePath& Path() const { return path_; }
+    // Changed while the history stands anywhere but at the state read or last saved.
+    EditState State() const;
+    bool HasUnsavedChanges() const { return State() == EditState::Changed; }
 
     // Names the file the document belongs to without reading it.
-    void SetPath(const QString& path) { path_ = path; }
+    void SetPath(const FilePath& path) { path_ = path; }
     // Names path as the document's file and reads it. On success the song is
-    // the file's and Unchanged; on failure the song and its state stay as they
-    // were (the caller decides whether to close), and path stays named.
-    OpenResult Open(const QString& path, Prompter& prompter);
+    // the file's, Unchanged, with no history; on failure the song, its history
+    // and its state stay as they were (the caller decides whether to close),
+    // and path stays named.
+    OpenResult Open(const FilePath& path, Prompter& prompter);
     // Throws the song away and reads the named file again; on failure there is no song.
     OpenResult Revert(Prompter& prompter);
     // Lets the song be closed without a question: the first step of a revert.
     void DiscardChanges();
-    // Leaves no song, Unchanged; the path stays named.
+    // Leaves no song and no history, Unchanged; the path stays named.
     void Close();
 
-    void MarkChanged() { state_ = EditState::Changed; }
+    // A change made through EditableSong: it cannot be undone, nor any before it.
+    void MarkChanged() { history_.Forget(); }
 
-    // Writes the song to the named file, replacing it atomically.
+    // Writes the song to the named file, replacing it atomically. The End Of
+    // Track events it adds on the way are one step of the history.
     SaveOutcome Save(Prompter& prompter);
     // The same to path, which becomes the document's file once the save succeeds.
-    SaveOutcome SaveAs(const QString& path, Prompter& prompter);
+    SaveOutcome SaveAs(const FilePath& path, Prompter& prompter);
+
+    // The commands that change the song: each runs the routine the window's
+    // command runs, with its questions and dialogs, and records what changed
+    // as one step of the history.
+    EditOutcome EditEvent(int track, int eventIndex, EditOrigin origin, Prompter& prompter, EventEditors& editors);
+    // The new event's editor (EditEvent with JustAdded) joins the addition's step.
+    AddResult AddEvent(int track, std::int32_t time, Placement placement, NewEventChoice choice, Prompter& prompter);
+    DeleteResult DeleteEvent(int track, int eventIndex, int listPosition, int lineCount, Prompter& prompter);
+    ReorderResult ReorderEvents(int track, int selectedEvent, int neighbourEvent, int listPosition,
+                                ReorderDirection direction);
+    MoveResult MoveEvent(int track, int eventIndex, std::int32_t newTime, Placement placement);
+    TransformOutcome OfferFormatConversion(Prompter& prompter);
+    DivisionChange ApplyTimeDivision(Prompter& prompter, std::int32_t chosen, bool rescale);
+    int ConvertNoteOffs(NoteOffDirection direction);
+
+    SongHistory& History() { return history_; }
+    const SongHistory& History() const { return history_; }
+    std::optional<StepEffect> Undo() { return history_.Undo(); }
+    std::optional<StepEffect> Redo() { return history_.Redo(); }
 
 private:
+    // A copy of the song for a whole-song step; nothing when the history
+    // could not keep it.
+    std::optional<Song> SnapshotForStep() const;
+    void RecordWholeSong(std::optional<Song> before, std::string_view name, SongChange change);
+
     Song song_;
-    QString path_;
-    EditState state_ = EditState::Unchanged;
+    FilePath path_;
+    bool reverting_ = false;
+    SongHistory history_{song_};
 };

@@ -21,6 +21,31 @@ bool IsIndex(const Track& track, int k) { return k >= 1 && k <= static_cast<int>
 
 }  // namespace
 
+void InsertEvent(Track& track, int index, const TrackEvent& event)
+{
+    track.Events.insert(track.Events.begin() + (index - 1), event);
+}
+
+TrackEvent RemoveEvent(Track& track, int index)
+{
+    const auto at = track.Events.begin() + (index - 1);
+    const TrackEvent event = *at;
+    track.Events.erase(at);
+    return event;
+}
+
+void RelocateEvent(Track& track, int from, int to, std::int32_t time)
+{
+    // Only the events between the old and the new place shift by one.
+    Events& events = track.Events;
+    const auto at = [&events](int k) { return events.begin() + (k - 1); };
+    if (to < from)
+        std::rotate(at(to), at(from), at(from + 1));
+    else if (to > from)
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    events[static_cast<std::size_t>(to - 1)].Time = time;
+}
+
 int InsertionIndex(const Track& track, std::int32_t time, Placement placement)
 {
     const Events& events = track.Events;
@@ -123,7 +148,7 @@ AddResult AddEvent(Song& song, int track, std::int32_t time, Placement placement
     event.Time = time;
 
     const int p = InsertionIndex(target, time, placement);
-    target.Events.insert(target.Events.begin() + (p - 1), event);
+    InsertEvent(target, p, event);
     result.Added = true;
     result.EventIndex = p;
     result.AddEnabled = CanAddEvent(target);
@@ -155,7 +180,6 @@ DeleteResult DeleteEvent(Song& song, int track, int eventIndex, int listPosition
     DeleteResult result;
     if (track < 1 || track > song.TrackCount() || !IsIndex(song.TrackAt(track), eventIndex))
         return result;
-    Events& events = song.TrackAt(track).Events;
     switch (CheckDelete(song.TrackAt(track), eventIndex)) {
     case DeleteCheck::GapTooLarge:
         prompter.Show(editmsg::DeleteGapTooLarge, PromptIcon::Information, PromptButtons::Ok);
@@ -168,7 +192,7 @@ DeleteResult DeleteEvent(Song& song, int track, int eventIndex, int listPosition
     }
     if (prompter.Show(editmsg::DeleteQuestion, PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
         return result;
-    events.erase(events.begin() + (eventIndex - 1));
+    RemoveEvent(song.TrackAt(track), eventIndex);
     result.Deleted = true;
     result.SelectPosition = SelectionAfterDelete(listPosition, lineCount);
     return result;
@@ -239,17 +263,10 @@ MoveResult MoveEvent(Track& track, int eventIndex, std::int32_t newTime, Placeme
     if (newTime < bounds.Lower || newTime > bounds.Upper)
         return result;
 
-    Events& events = track.Events;
-    const std::int32_t oldTime = events[static_cast<std::size_t>(i - 1)].Time;
+    const std::int32_t oldTime = track.Events[static_cast<std::size_t>(i - 1)].Time;
     const int p = InsertionIndex(track, newTime, placement);
     const int j = p <= i ? p : p - 1;
-    // Only the events between the old and the new place shift by one.
-    const auto at = [&events](int k) { return events.begin() + (k - 1); };
-    if (j < i)
-        std::rotate(at(j), at(i), at(i + 1));
-    else if (j > i)
-        std::rotate(at(i), at(i + 1), at(j + 1));
-    events[static_cast<std::size_t>(j - 1)].Time = newTime;
+    RelocateEvent(track, i, j, newTime);
 
     if (j == i && newTime == oldTime)
         return result;

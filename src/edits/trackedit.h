@@ -23,6 +23,13 @@ enum class Placement : std::uint8_t { Top, Bottom };
 // at or after it, Bottom after the last event at or before it.
 int InsertionIndex(const Track& track, std::int32_t time, Placement placement);
 
+// The primitives every command below and its undo build on: one event put in
+// at index, taken out of index, or moved from one index to another with a new
+// time; the other events keep their order.
+void InsertEvent(Track& track, int index, const TrackEvent& event);
+TrackEvent RemoveEvent(Track& track, int index);
+void RelocateEvent(Track& track, int from, int to, std::int32_t time);
+
 // Add event.
 bool CanAddEvent(const Track& track);
 // False once DataPool holds MaxDataRecords records: no meta event can be added then.

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-AtomicFileWriter::AtomicFileWriter(const QString& path) : path_(path), file_(path) {}
+AtomicFileWriter::AtomicFileWriter(const FilePath& path) : path_(path), file_(path.Display()) {}
 
 AtomicFileWriter::~AtomicFileWriter()
 {
@@ -22,9 +22,14 @@ bool AtomicFileWriter::Fail()
 
 bool AtomicFileWriter::Open()
 {
-    const QFileInfo target(path_);
-    if (path_.isEmpty() || (target.exists() && !target.isFile())) {
-        error_ = QStringLiteral("Not a regular file: %1").arg(path_);
+    if (!path_.IsUsable() || FilePath::FromText(path_.Display()) != path_) {
+        error_ = QStringLiteral("Not a file name: %1").arg(path_.Display());
+        failed_ = true;
+        return false;
+    }
+    const QFileInfo target(path_.Display());
+    if (target.exists() && !target.isFile()) {
+        error_ = QStringLiteral("Not a regular file: %1").arg(path_.Display());
         failed_ = true;
         return false;
     }

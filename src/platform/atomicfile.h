@@ -2,12 +2,16 @@
 // for outputs too large to build in memory first, such as a render.
 #pragma once
 
+#include "filepath.h"
+
 #include <QSaveFile>
 #include <QString>
 
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const QString& path);
+    // QSaveFile names files by text, so a path whose bytes text cannot carry
+    // (not UTF-8) is refused by Open rather than written under another name.
+    explicit AtomicFileWriter(const FilePath& path);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -24,7 +28,7 @@ public:
 private:
     bool Fail();
 
-    QString path_;
+    FilePath path_;
     QSaveFile file_;
     QString error_;
     bool failed_ = false;

@@ -15,21 +15,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::optional<ByteString> ReadWholeFile(const QString& path)
-{
-    const std::unique_ptr<FileSource> file = FileSource::Open(path);
-    if (!file)
-        return std::nullopt;
-    ByteString bytes(file->Size());
-    for (std::size_t done = 0; done < bytes.size();) {
-        const std::size_t got = file->ReadAt(done, std::span(bytes).subspan(done));
-        if (got == 0)
-            return std::nullopt;
-        done += got;
-    }
-    return bytes;
-}
-
 namespace {
 
 // A file descriptor closed when its owner goes.
@@ -57,7 +42,7 @@ private:
 
 QString Failure(const char* step, const QByteArray& path, int error)
 {
-    return QStringLiteral("%1 %2: %3").arg(QLatin1StringView(step), QFile::decodeName(path), qt_error_string(error));
+    return QStringLiteral("%1 %2: %3").arg(QLatin1StringView(step), FilePath::FromNative(path).Display(), qt_error_string(error));
 }
 
 // Follows a chain of symbolic links to the file it names, which need not exist
@@ -136,7 +121,22 @@ bool WriteAll(int fd, const ByteString& bytes)
 
 } // namespace
 
-bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString* errorText)
+std::optional<ByteString> ReadWholeFile(const FilePath& path)
+{
+    const std::unique_ptr<FileSource> file = FileSource::Open(path);
+    if (!file)
+        return std::nullopt;
+    ByteString bytes(file->Size());
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::size_t got = file->ReadAt(done, std::span(bytes).subspan(done));
+        if (got == 0)
+            return std::nullopt;
+        done += got;
+    }
+    return bytes;
+}
+
+bool ReplaceFileAtomically(const FilePath& path, const ByteString& bytes, QString* errorText)
 {
     const auto fail = [errorText](const QString& reason) {
         if (errorText)
@@ -144,16 +144,16 @@ bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString
         return false;
     };
     // A NUL would end the name early in every system call: another file.
-    const QByteArray given = QFile::encodeName(path);
-    if (given.isEmpty() || given.contains('\0'))
-        return fail(QStringLiteral("Not a file name: %1").arg(path));
+    if (!path.IsUsable())
+        return fail(QStringLiteral("Not a file name: %1").arg(path.Display()));
+    const QByteArray& given = path.Native();
     const QByteArray target = FollowLinks(given);
     struct stat old {};
     const bool exists = ::lstat(target.constData(), &old) == 0;
     // Only a regular file is replaced: renaming over a device, a pipe or a socket
     // would put a plain file in its place (as root even /dev/null).
     if (exists && !S_ISREG(old.st_mode))
-        return fail(QStringLiteral("Not a regular file: %1").arg(path));
+        return fail(QStringLiteral("Not a regular file: %1").arg(path.Display()));
     // The rename needs only the folder's permission; a file its owner made
     // read-only is still not overwritten.
     if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)

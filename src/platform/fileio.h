@@ -1,8 +1,9 @@
-// The thin layer that touches the disk: a whole file read at once, and a file
+// The thin layer that touches the disk: a whole file read once, and a file
 // replaced atomically so that a failed save leaves the old one as it was.
 #pragma once
 
 #include "bytestring.h"
+#include "filepath.h"
 
 #include <QString>
 
@@ -13,9 +14,10 @@
 inline constexpr qint64 MaxFileSize = 0x7FFFFFFF;
 
 // The whole file, or nothing when it cannot be opened or read (missing, a folder,
-// no permission, a read error, larger than MaxFileSize). A song is loaded through
-// FileSource instead, which reads only what the reader reaches.
-std::optional<ByteString> ReadWholeFile(const QString& path);
+// no permission, a read error, larger than MaxFileSize, a path no system call
+// can name). A song is loaded through FileSource instead, which reads only what
+// the reader reaches.
+std::optional<ByteString> ReadWholeFile(const FilePath& path);
 
 // Writes bytes to a temporary file beside path (a short hidden ".brontavel-"
 // name), flushes it to the disk, renames it over path and flushes the folder; a
@@ -24,7 +26,20 @@ std::optional<ByteString> ReadWholeFile(const QString& path);
 // file (a folder, a device, a pipe) or is not writable is refused. On failure
 // errorText (if given) receives the reason, no temporary file is left, and path
 // keeps its old contents, except when only the last flush of the folder failed.
-bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString* errorText = nullptr);
+// A path no system call can name (empty, or with a NUL) is refused.
+bool ReplaceFileAtomically(const FilePath& path, const ByteString& bytes, QString* errorText = nullptr);
+
+// The same for a name written as characters (a test's scratch file, a fixed
+// name): text turns into bytes without loss. A name that came from the system
+// stays a FilePath all the way.
+inline std::optional<ByteString> ReadWholeFile(const QString& path)
+{
+    return ReadWholeFile(FilePath::FromText(path));
+}
+inline bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, QString* errorText = nullptr)
+{
+    return ReplaceFileAtomically(FilePath::FromText(path), bytes, errorText);
+}
 
 // The folder holding the running program.
 QString ProgramFolder();

@@ -2,8 +2,6 @@
 
 #include "fileio.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cerrno>
 
@@ -11,14 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::unique_ptr<FileSource> FileSource::Open(const QString& path)
+std::unique_ptr<FileSource> FileSource::Open(const FilePath& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty() || name.contains('\0'))
+    if (!path.IsUsable())
         return nullptr;
     // Without O_NONBLOCK opening a pipe would wait for a writer; it is refused
     // below, as a device is: neither is a song.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.Native().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     struct stat info {};

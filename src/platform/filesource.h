@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bytesource.h"
+#include "filepath.h"
 
 #include <QString>
 
@@ -11,8 +12,11 @@
 class FileSource final : public ByteSource {
 public:
     // The regular file at path, or nothing when it cannot be opened: missing, a
-    // folder, a pipe or a device, no permission, larger than MaxFileSize.
-    static std::unique_ptr<FileSource> Open(const QString& path);
+    // folder, a pipe or a device, no permission, larger than MaxFileSize, a path
+    // no system call can name.
+    static std::unique_ptr<FileSource> Open(const FilePath& path);
+    // The same for a name written as characters (a test's scratch file).
+    static std::unique_ptr<FileSource> Open(const QString& path) { return Open(FilePath::FromText(path)); }
 
     ~FileSource() override;
     FileSource(const FileSource&) = delete;

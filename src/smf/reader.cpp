@@ -31,14 +31,15 @@ class SongReader {
     using Cursor = BasicByteCursor<Windowed>;
 
 public:
-    SongReader(std::span<const std::uint8_t> file, Prompter& prompter)
+    SongReader(std::span<const std::uint8_t> file, Prompter& prompter, std::vector<MessagePlace>* places)
         requires(!Windowed)
-        : file_(file), size_(file.size()), in_(file), prompter_(prompter)
+        : file_(file), size_(file.size()), in_(file), prompter_(prompter), places_(places)
     {
     }
-    SongReader(const ByteSource& source, Prompter& prompter)
+    SongReader(const ByteSource& source, Prompter& prompter, std::vector<MessagePlace>* places)
         requires Windowed
-        : source_(&source), size_(source.Size()), in_(source, 0, size_, HeaderWindow), prompter_(prompter)
+        : source_(&source), size_(source.Size()), in_(source, 0, size_, HeaderWindow), prompter_(prompter),
+          places_(places)
     {
     }
 
@@ -46,60 +47,84 @@ public:
     {
         Song song;
         if (const auto stop = ReadAll(song)) {
-            if (*stop == Stop::ReadFailure)
+            if (*stop == Stop::ReadFailure) {
+                Locate();
                 ReportReadFailure(prompter_);
+            }
             return std::nullopt;
         }
         return song;
     }
 
 private:
+    // Every message goes out through these three, each with the place in at_.
+    void Locate()
+    {
+        if (places_)
+            places_->push_back(at_);
+    }
+
     std::optional<Stop> Error(std::string_view text)
     {
+        Locate();
         prompter_.ShowError(text);
         return Stop::Shown;
     }
 
+    bool Confirm(std::string_view text)
+    {
+        Locate();
+        return ConfirmWarning(prompter_, text);
+    }
+
+    // The header's fields, at their offsets in the file.
+    void AtHeader(std::int64_t offset) { at_ = {offset, 0, std::nullopt}; }
+
     std::optional<Stop> ReadAll(Song& song)
     {
+        AtHeader(0);
         if (!in_.Tag("MThd"))
             return in_.ReadFailed() ? Stop::ReadFailure : Error(smfmsg::NotMidi);
 
+        AtHeader(4);
         const auto headerLength = in_.BigEndian(4);
         if (!headerLength)
             return Stop::ReadFailure;
         if (*headerLength < 6)
             return Error(smfmsg::HeaderTooShort);
-        if (*headerLength > 6 && !ConfirmWarning(prompter_, smfmsg::HeaderTooLong))
+        if (*headerLength > 6 && !Confirm(smfmsg::HeaderTooLong))
             return Stop::Shown;
 
+        AtHeader(8);
         const auto format = in_.BigEndian(2);
         if (!format)
             return Stop::ReadFailure;
         if (*format > 2) {
             if (*format >= 256)
                 return Error(smfmsg::FormatInvalidError);
-            if (!ConfirmWarning(prompter_, smfmsg::FormatInvalidWarning))
+            if (!Confirm(smfmsg::FormatInvalidWarning))
                 return Stop::Shown;
         }
         song.Format = static_cast<std::uint8_t>(*format);
 
+        AtHeader(10);
         const auto tracks = in_.BigEndian(2);
         if (!tracks)
             return Stop::ReadFailure;
-        if (*format == 0 && *tracks > 1 && !ConfirmWarning(prompter_, smfmsg::Format0ManyTracks))
+        if (*format == 0 && *tracks > 1 && !Confirm(smfmsg::Format0ManyTracks))
             return Stop::Shown;
         if (*tracks == 0)
             return Error(smfmsg::NoTracks);
         if (*tracks > MaxTracks)
             return Error(smfmsg::TooManyTracks);
 
+        AtHeader(12);
         const auto division = in_.BigEndian(2);
         if (!division)
             return Stop::ReadFailure;
-        if (*division == 0 && !ConfirmWarning(prompter_, smfmsg::ZeroTicksPerBeat))
+        if (*division == 0 && !Confirm(smfmsg::ZeroTicksPerBeat))
             return Stop::Shown;
-        if (*division >= 32768 && (*division & 255) == 0 && !ConfirmWarning(prompter_, smfmsg::ZeroTicksPerFrame))
+        if (*division >= 32768 && (*division & 255) == 0 && !Confirm(smfmsg::ZeroTicksPerFrame))
             return Stop::Shown;
         song.TimeDivision = *division;
 
@@ -115,17 +140,18 @@ private:
         for (std::size_t i = 0; i < chunks.size(); ++i) {
             const Chunk& chunk = chunks[i];
             const int n = static_cast<int>(i) + 1;
+            at_ = {chunk.Start, n, std::nullopt};
             if (chunk.Problem)
                 return chunk.Problem->empty() ? Stop::ReadFailure : Error(*chunk.Problem);
             if (chunk.Empty()) {
-                if (!ConfirmWarning(prompter_, smfmsg::TrackLengthZero(n)))
+                if (!Confirm(smfmsg::TrackLengthZero(n)))
                     return Stop::Shown;
                 continue;
             }
             Track& track = slot[i];
             if (const auto stop = TakeTrack(song, track, decoded[i]))
                 return stop;
-            if (const auto stop = CheckEnd(song, track, n))
+            if (const auto stop = CheckEnd(song, track, decoded[i], n))
                 return stop;
         }
         return std::nullopt;
@@ -134,6 +160,7 @@ private:
     // A track chunk's data, or the reason the file cannot be read at that chunk
     // (an empty text for the general read error).
     struct Chunk {
+        std::int64_t Start = 0; // where its tag is, or would be
         std::size_t Begin = 0;
         std::int64_t End = 0;
         std::optional<std::string> Problem;
@@ -149,6 +176,8 @@ private:
         std::vector<std::int32_t> RecordEvents; // the event that holds each record
         bool Failed = false;
         std::optional<std::string> Message; // none for the general read error
+        MessagePlace FailedAt;              // where it failed, when it did
+        std::int64_t LastEventOffset = -1;
     };
 
     // The chunks up to and including the first one that cannot be read.
@@ -161,6 +190,7 @@ private:
         for (int n = 1; n <= tracks; ++n) {
             Chunk& chunk = chunks.emplace_back();
             chunkStart += 8 + chunkLength;
+            chunk.Start = chunkStart;
             // 1-based positions must stay within the signed 32-bit range.
             if (chunkStart + 1 > INT32_MAX || chunkStart > static_cast<std::int64_t>(size_)) {
                 chunk.Problem = std::string();
@@ -203,8 +233,10 @@ private:
         // that: a pool that overflows overflowed first.
         if (decoded.Records.size() > static_cast<std::size_t>(MaxDataRecords - song.DataCount()))
             return Stop::ReadFailure;
-        if (decoded.Failed)
+        if (decoded.Failed) {
+            at_ = decoded.FailedAt;
             return decoded.Message ? Error(*decoded.Message) : Stop::ReadFailure;
+        }
         const int offset = song.DataCount();
         for (std::size_t r = 0; r < decoded.Records.size(); ++r) {
             song.DataPool.push_back(std::move(decoded.Records[r]));
@@ -219,10 +251,15 @@ private:
     // reach past it into the bytes that follow, so reads are bounded by the file.
     void DecodeTrack(const Chunk& chunk, int n, TrackDecode& out) const
     {
-        const auto fail = [&](std::optional<std::string> message) {
+        // Where the event being read begins, and its time once that is known.
+        std::size_t eventStart = chunk.Begin;
+        std::optional<std::int32_t> tick;
+        const auto failAt = [&](std::size_t offset, std::optional<std::string> message) {
             out.Failed = true;
             out.Message = std::move(message);
+            out.FailedAt = {static_cast<std::int64_t>(offset), n, tick};
         };
+        const auto fail = [&](std::optional<std::string> message) { failAt(eventStart, std::move(message)); };
         // The events are read from memory: the image itself, or a window on the
         // file that is moved on between events (to hold at least EventHead bytes)
         // and for long data, so that every read within an event is a plain read
@@ -230,11 +267,13 @@ private:
         [[maybe_unused]] TrackWindowOf window = WindowFor(chunk);
         std::size_t base = 0;
         ByteCursor in = FirstWindow(window, chunk, base);
+        const auto here = [&] { return base + in.Position(); };
         const std::int64_t end = chunk.End;
         std::vector<TrackEvent>& events = out.Events;
         // The smallest event takes two bytes, so this never over-reserves by much.
         events.reserve(static_cast<std::size_t>(std::min<std::int64_t>((end - static_cast<std::int64_t>(chunk.Begin)) / 2 + 1, MaxEvents)));
         std::int64_t time = 0;
+        std::size_t lastStart = chunk.Begin;
         // The chunk's end as a position of the cursor.
         std::int64_t stop = end - static_cast<std::int64_t>(base);
         while (static_cast<std::int64_t>(in.Position()) < stop) {
@@ -244,6 +283,8 @@ private:
                     stop = end - static_cast<std::int64_t>(base);
                 }
             }
+            eventStart = here();
+            tick.reset();
             const auto delta = in.VarLen();
             if (!delta)
                 return fail({});
@@ -256,6 +297,7 @@ private:
                 return fail(smfmsg::TooManyEvents(n));
             TrackEvent event;
             event.Time = static_cast<std::int32_t>(time);
+            tick = event.Time;
 
             std::uint8_t status = 0;
             if (!in.Peek(status))
@@ -268,7 +310,7 @@ private:
                 event.Kind = events.back().Kind;
                 event.Channel = events.back().Channel;
             } else {
-                return fail(smfmsg::FirstEventData(n));
+                return failAt(here(), smfmsg::FirstEventData(n));
             }
 
             switch (static_cast<EventKind>(event.Kind)) {
@@ -277,7 +319,7 @@ private:
                 if (!in.Byte(event.Data1))
                     return fail({});
                 if (event.Data1 >= 128)
-                    return fail(smfmsg::ParameterTooLarge(n));
+                    return failAt(here() - 1, smfmsg::ParameterTooLarge(n));
                 break;
             case EventKind::System: {
                 // Numbered within the track until the track joins the song.
@@ -286,15 +328,16 @@ private:
                 if (event.Channel == SystemEvent::Meta && !in.Byte(record.MetaType))
                     return fail({});
                 event.SetDataIndex(static_cast<int>(out.Records.size()));
+                const std::size_t lengthStart = here();
                 const auto length = in.VarLen();
                 if (!length)
                     return fail({});
                 if (*length < 0)
-                    return fail(smfmsg::BadVarLen(n));
+                    return failAt(lengthStart, smfmsg::BadVarLen(n));
                 auto data = in.Take(static_cast<std::size_t>(*length));
                 if constexpr (Windowed) {
                     // Data that would run past the end of the file is not read at all.
-                    if (!data && static_cast<std::size_t>(*length) <= size_ - (base + in.Position())) {
+                    if (!data && static_cast<std::size_t>(*length) <= size_ - here()) {
                         in = MoveWindow(window, in, base, static_cast<std::size_t>(*length));
                         stop = end - static_cast<std::int64_t>(base);
                         data = in.Take(static_cast<std::size_t>(*length));
@@ -309,11 +352,13 @@ private:
                 if (!in.TwoBytes(event.Data1, event.Data2))
                     return fail({});
                 if (event.Data1 >= 128 || event.Data2 >= 128)
-                    return fail(smfmsg::ParameterTooLarge(n));
+                    return failAt(here() - (event.Data1 >= 128 ? 2 : 1), smfmsg::ParameterTooLarge(n));
                 break;
             }
             events.push_back(event);
+            lastStart = eventStart;
         }
+        out.LastEventOffset = static_cast<std::int64_t>(lastStart);
     }
 
     struct NoWindow {};
@@ -352,18 +397,19 @@ private:
         return ByteCursor(window.Refill(in.Rest(), base, count));
     }
 
-    std::optional<Stop> CheckEnd(const Song& song, const Track& track, int n)
+    std::optional<Stop> CheckEnd(const Song& song, const Track& track, const TrackDecode& decoded, int n)
     {
         const TrackEvent& last = track.Events.back();
+        at_ = {decoded.LastEventOffset, n, last.Time};
         if (last.IsMeta()) {
             const DataRecord& record = song.Record(last.DataIndex());
             if (record.MetaType == MetaType::EndOfTrack) {
-                if (record.Data.empty() || ConfirmWarning(prompter_, smfmsg::TrackEndInvalid(n)))
+                if (record.Data.empty() || Confirm(smfmsg::TrackEndInvalid(n)))
                     return std::nullopt;
                 return Stop::Shown;
             }
         }
-        if (ConfirmWarning(prompter_, smfmsg::TrackNotClosed(n)))
+        if (Confirm(smfmsg::TrackNotClosed(n)))
             return std::nullopt;
         return Stop::Shown;
     }
@@ -373,6 +419,8 @@ private:
     std::size_t size_;
     Cursor in_; // the header and the chunk headers; each track has a cursor of its own
     Prompter& prompter_;
+    std::vector<MessagePlace>* places_;
+    MessagePlace at_; // where the next message points
 };
 
 } // namespace
@@ -382,12 +430,12 @@ void ReportReadFailure(Prompter& prompter)
     prompter.ShowError(smfmsg::GeneralReadError);
 }
 
-std::optional<Song> ReadSong(std::span<const std::uint8_t> file, Prompter& prompter)
+std::optional<Song> ReadSong(std::span<const std::uint8_t> file, Prompter& prompter, std::vector<MessagePlace>* places)
 {
-    return SongReader<false>(file, prompter).Run();
+    return SongReader<false>(file, prompter, places).Run();
 }
 
-std::optional<Song> ReadSong(const ByteSource& file, Prompter& prompter)
+std::optional<Song> ReadSong(const ByteSource& file, Prompter& prompter, std::vector<MessagePlace>* places)
 {
-    return SongReader<true>(file, prompter).Run();
+    return SongReader<true>(file, prompter, places).Run();
 }

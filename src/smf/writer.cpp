@@ -128,7 +128,8 @@ bool EndsWithEndOfTrack(const Song& song, const Track& track)
     return record && record->MetaType == MetaType::EndOfTrack;
 }
 
-// Adds End Of Track after the last event of track t, at its time.
+} // namespace
+
 bool AddEndOfTrack(Song& song, int t)
 {
     const auto index = song.AppendRecord();
@@ -139,8 +140,6 @@ bool AddEndOfTrack(Song& song, int t)
     track.Events.push_back(MetaEvent(track.Events.back().Time, *index));
     return true;
 }
-
-} // namespace
 
 namespace {
 

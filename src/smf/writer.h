@@ -14,6 +14,10 @@
 void AppendVarLen(ByteString& out, std::uint32_t n);
 ByteString EncodeVarLen(std::uint32_t n);
 
+// Appends an End Of Track to the non-empty track t at its last event's time,
+// with a new record; false when the pool is full.
+bool AddEndOfTrack(Song& song, int t);
+
 struct ImageResult {
     std::optional<ByteString> Image;       // nothing when the song could not be processed
     std::vector<int> TracksGivenEndOfTrack; // tracks that got an End Of Track on Yes, in order

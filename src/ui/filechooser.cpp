@@ -1,13 +1,13 @@
 #include "filechooser.h"
 
 #include "dialogcontrols.h"
+#include "folderlisting.h"
 #include "prompter.h"
 #include "uimessages.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
@@ -19,14 +19,24 @@ namespace {
 
 constexpr int PathRole = Qt::UserRole;
 
-// Lists the entries of folder, or nothing when it is gone or cannot be read.
-std::optional<QStringList> Entries(const QString& folder, QDir::Filters filters, const QStringList& patterns = {})
+// The names the chooser lists as songs, in any letter case.
+bool IsMidiName(const QByteArray& name)
 {
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists() || !dir.isReadable())
-        return std::nullopt;
-    // Without QDir::CaseSensitive the patterns match .MID and .Midi as well.
-    return dir.entryList(patterns, filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QByteArray lower = name.toLower();
+    return lower.endsWith(".mid") || lower.endsWith(".midi");
+}
+
+FilePath ItemPath(const QListWidgetItem* item)
+{
+    return FilePath::FromNative(item->data(PathRole).toByteArray());
+}
+
+// The volume a folder is on. In a chroot or a container the mount table may
+// not name the root the process sees; there everything is on that root.
+QString DriveOf(const QString& path)
+{
+    const QString root = QStorageInfo(path).rootPath();
+    return root.isEmpty() ? QDir::rootPath() : root;
 }
 
 } // namespace
@@ -50,7 +60,7 @@ FileChooser::FileChooser(Prompter& prompter, QWidget* parent) : ButtonOnlyDialog
     setTabOrder(command2_, command3_);
 
     FillDrives();
-    ShowFolder(QDir::currentPath());
+    ShowFolder(CurrentFolder().value_or(FilePath::FromNative("/")));
 
     connect(drive1_, &QComboBox::activated, this, &FileChooser::Drive1_Change);
     connect(dir1_, &QListWidget::itemActivated, this, &FileChooser::Dir1_Change);
@@ -61,71 +71,82 @@ FileChooser::FileChooser(Prompter& prompter, QWidget* parent) : ButtonOnlyDialog
     PlaceControls();
 }
 
-QString FileChooser::JoinPath(const QString& folder, const QString& name)
-{
-    const QChar separator = QDir::separator();
-    if (folder.endsWith(separator) || folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + separator + name;
-}
-
 void FileChooser::FillDrives()
 {
-    const QString current = QStorageInfo(QDir::currentPath()).rootPath();
+    const QString current = DriveOf(QDir::currentPath());
+    QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid())
-            continue;
-        drive1_->addItem(volume.rootPath(), volume.rootPath());
-        if (volume.rootPath() == current)
+        if (volume.isValid() && !roots.contains(volume.rootPath()))
+            roots.append(volume.rootPath());
+    }
+    if (!roots.contains(current))
+        roots.prepend(current);
+    for (const QString& root : roots) {
+        drive1_->addItem(root, root);
+        if (root == current)
             drive1_->setCurrentIndex(drive1_->count() - 1);
     }
 }
 
-bool FileChooser::FillFiles(const QString& folder)
+bool FileChooser::FillFiles(const FilePath& folder)
 {
-    const auto files = Entries(folder, QDir::Files, {QStringLiteral("*.mid"), QStringLiteral("*.midi")});
-    if (!files)
+    const std::optional<FolderEntries> entries = ListFolder(folder);
+    if (!entries)
         return false;
     file1_->clear();
-    file1_->addItems(*files);
+    for (const QByteArray& name : entries->Files) {
+        if (!IsMidiName(name))
+            continue;
+        auto* item = new QListWidgetItem(FilePath::FromNative(name).Display(), file1_);
+        item->setData(PathRole, name);
+    }
     return true;
 }
 
-bool FileChooser::ShowFolder(const QString& folder)
+bool FileChooser::ShowFolder(const FilePath& folder)
 {
-    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const auto subfolders = Entries(path, QDir::Dirs);
-    if (!subfolders || !FillFiles(path) || !QDir::setCurrent(path))
+    const FilePath path = AbsoluteCleanPath(folder);
+    const std::optional<FolderEntries> entries = ListFolder(path);
+    if (!entries || !FillFiles(path) || !EnterFolder(path))
         return false;
     folder_ = path;
-    // A folder list that walked onto another volume shows that volume as the drive.
-    drive_ = QStorageInfo(path).rootPath();
-    const int drive = drive1_->findData(drive_);
+    // A folder list that walked onto another volume shows that volume as the
+    // drive: the longest volume root the folder lies in.
+    int drive = -1;
+    qsizetype longest = -1;
+    for (int i = 0; i < drive1_->count(); ++i) {
+        const QByteArray root = FilePath::FromText(drive1_->itemData(i).toString()).Native();
+        const bool inside = path.Native() == root || path.Native().startsWith(root.endsWith('/') ? root : root + '/');
+        if (inside && root.size() > longest) {
+            drive = i;
+            longest = root.size();
+        }
+    }
+    drive_ = drive >= 0 ? drive1_->itemData(drive).toString() : DriveOf(path.Display());
     if (drive >= 0)
         drive1_->setCurrentIndex(drive);
 
     // The folder list shows the way down from the root, then the subfolders.
     dir1_->clear();
-    QStringList chain;
-    for (QDir dir(path);; ) {
-        chain.prepend(dir.absolutePath());
-        if (dir.isRoot() || !dir.cdUp())
-            break;
-    }
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    int depth = 0;
-    for (const QString& step : chain) {
-        const QString name = QDir(step).isRoot() ? step : QFileInfo(step).fileName();
-        auto* item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name, dir1_);
-        item->setData(PathRole, step);
-        ++depth;
+    const auto add = [&](const QIcon& icon, int depth, const QByteArray& name, const FilePath& step) {
+        const QString shown = QString(depth * 2, QLatin1Char(' ')) + FilePath::FromNative(name).Display();
+        auto* item = new QListWidgetItem(icon, shown, dir1_);
+        item->setData(PathRole, step.Native());
+    };
+    FilePath step = FilePath::FromNative("/");
+    add(open, 0, step.Native(), step);
+    int depth = 1;
+    for (const QByteArray& name : path.Native().split('/')) {
+        if (name.isEmpty())
+            continue;
+        step = step.Joined(name);
+        add(open, depth++, name, step);
     }
     dir1_->setCurrentRow(dir1_->count() - 1);
-    for (const QString& name : *subfolders) {
-        auto* item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + name, dir1_);
-        item->setData(PathRole, JoinPath(path, name));
-    }
+    for (const QByteArray& name : entries->Folders)
+        add(closed, depth, name, path.Joined(name));
     return true;
 }
 
@@ -137,7 +158,7 @@ void FileChooser::Drive1_Change(int index)
     const QString drive = drive1_->itemData(index).toString();
     if (drive == drive_)
         return;
-    if (!ShowFolder(drive)) {
+    if (!ShowFolder(FilePath::FromText(drive))) {
         prompter_.ShowError(uimsg::DriveError);
         return;
     }
@@ -146,7 +167,7 @@ void FileChooser::Drive1_Change(int index)
 
 void FileChooser::Dir1_Change(QListWidgetItem* item)
 {
-    if (!item || !ShowFolder(item->data(PathRole).toString()))
+    if (!item || !ShowFolder(ItemPath(item)))
         prompter_.ShowError(uimsg::FolderError);
 }
 
@@ -160,7 +181,7 @@ void FileChooser::Command1_Click()
 {
     const QListWidgetItem* file = file1_->currentItem();
     const bool chosen = file && file->isSelected();
-    Tag = JoinPath(folder_, chosen ? file->text() : QString());
+    Tag = folder_.Joined(chosen ? file->data(PathRole).toByteArray() : QByteArray());
     Finish(Accepted);
 }
 

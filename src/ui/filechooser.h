@@ -5,6 +5,7 @@
 #pragma once
 
 #include "buttononlydialog.h"
+#include "filepath.h"
 
 class Prompter;
 class QComboBox;
@@ -18,13 +19,12 @@ public:
     FileChooser(Prompter& prompter, QWidget* parent);
 
     // The result value: set to the chosen path by "&Ok" and a double click on a
-    // file, left alone by "&Cancel".
-    QString Tag;
+    // file, left alone by "&Cancel". Folders and files are listed and chosen by
+    // the bytes of their names, so a name that is not UTF-8 is listed (shown with
+    // U+FFFD) and the file chosen is the one named.
+    FilePath Tag;
 
-    QString FolderPath() const { return folder_; }
-
-    // folder joined with name by the platform's separator, exactly one at a root.
-    static QString JoinPath(const QString& folder, const QString& name);
+    const FilePath& FolderPath() const { return folder_; }
 
 private:
     void Drive1_Change(int index);
@@ -35,12 +35,12 @@ private:
 
     void FillDrives();
     // Moves the folder and file lists to folder; false (and nothing changed) when it cannot be read.
-    bool ShowFolder(const QString& folder);
-    bool FillFiles(const QString& folder);
+    bool ShowFolder(const FilePath& folder);
+    bool FillFiles(const FilePath& folder);
     void PlaceControls();
 
     Prompter& prompter_;
-    QString folder_;
+    FilePath folder_;
     // The drive the folder list shows: the volume of folder_, or the drive last moved to.
     QString drive_;
     QComboBox* drive1_ = nullptr;

@@ -41,11 +41,12 @@ MainWindow::MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent
     model_ = new EventListModel(song_, this);
     BuildControls();
     ConnectControls();
+    BuildHistoryCommands();
 }
 
 MainWindow::~MainWindow() = default;
 
-bool MainWindow::Startup(const QString& commandLine, const QString& programFolder)
+bool MainWindow::Startup(const QByteArray& commandLine, const QString& programFolder)
 {
     // The application title every message box shows is Title; the prompter puts it.
     setWindowTitle(Text(std::string(Title)));
@@ -64,7 +65,7 @@ bool MainWindow::Startup(const QString& commandLine, const QString& programFolde
     // Making the Edit Event dialog fills its channel and parameter lists.
     dialogs_.EditEvent();
 
-    QString path = commandLine.trimmed();
+    QByteArray path = commandLine.trimmed();
     if (path.isEmpty()) {
         UpdateCaption();
         return true;
@@ -72,9 +73,9 @@ bool MainWindow::Startup(const QString& commandLine, const QString& programFolde
     // Quotes around the path are removed; what is left, even nothing, is loaded,
     // so that a command line of quotes alone gets the read error. A lone quote is
     // both the first and the last character, with nothing between.
-    if (path.front() == QLatin1Char('"') && path.back() == QLatin1Char('"'))
-        path = path.size() >= 2 ? path.mid(1, path.size() - 2) : QString();
-    document_.SetPath(path);
+    if (path.front() == '"' && path.back() == '"')
+        path = path.size() >= 2 ? path.mid(1, path.size() - 2) : QByteArray();
+    document_.SetPath(FilePath::FromNative(path));
     LoadSong(LoadMode::ReadFile);
     return true;
 }
@@ -98,7 +99,7 @@ void MainWindow::UpdateCaption()
 {
     // A window title takes "[*]" for the place of its modified mark and shows a
     // doubled one once; doubling each keeps a path that holds one as it is.
-    QString caption = Text(WindowCaption(!song_.IsEmpty(), document_.Path().toStdString(),
+    QString caption = Text(WindowCaption(!song_.IsEmpty(), document_.Path().Display().toStdString(),
                                          document_.State() != EditState::Unchanged));
     caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(caption);
@@ -107,8 +108,13 @@ void MainWindow::UpdateCaption()
 void MainWindow::MarkEdited()
 {
     document_.MarkChanged();
+    ShowEditedMark();
+}
+
+void MainWindow::ShowEditedMark()
+{
     UpdateCaption();
-    ui_.Command7->setEnabled(true);
+    ui_.Command7->setEnabled(document_.HasUnsavedChanges());
 }
 
 void MainWindow::LoadSong(LoadMode mode)
@@ -156,10 +162,10 @@ void MainWindow::Command2_Click()
 {
     if (!chooser_)
         chooser_ = new FileChooser(prompter_, this);
-    chooser_->Tag.clear();
+    chooser_->Tag = FilePath();
     runner_.Run(*chooser_);
     document_.SetPath(chooser_->Tag);
-    if (!document_.Path().isEmpty())
+    if (!document_.Path().IsEmpty())
         LoadSong(LoadMode::ReadFile);
 }
 
@@ -225,10 +231,8 @@ void MainWindow::SaveSong()
         ui_.Command5->setEnabled(song_.EventCount(t) < MaxEvents);
         SelectLine(model_->rowCount() - 1);
     }
-    if (!result.Saved())
-        return;
-    ui_.Command7->setEnabled(false);
-    UpdateCaption();
+    // A successful save is the saved state; End Of Track events it added are a change of their own.
+    ShowEditedMark();
 }
 
 void MainWindow::Command4_Click()

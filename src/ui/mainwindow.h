@@ -27,6 +27,8 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QListView;
+class QMenu;
+class QAction;
 class QPushButton;
 class QRadioButton;
 
@@ -43,20 +45,17 @@ enum class LoadMode {
     RefreshOnly, // only show the song as it is now
 };
 
-// Whether the event EditEvent opens was just added (its editor then decides
-// whether it stays) or was there already.
-enum class EditOrigin { Existing, JustAdded };
-
 class MainWindow final : public QWidget {
     Q_OBJECT
 public:
     MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up in its fixed order; commandLine is the raw argument text. The name
+    // Start-up in its fixed order; commandLine is the raw argument text, as the
+    // bytes of argv: the file it names is opened by exactly those bytes. The name
     // tables are looked for beside programFolder, then in its ../share/brontavel. False
     // when the program cannot run (a name table is missing); the message has been shown.
-    bool Startup(const QString& commandLine, const QString& programFolder);
+    bool Startup(const QByteArray& commandLine, const QString& programFolder);
     void ShowCentred();
 
     const SongDocument& Document() const { return document_; }
@@ -71,8 +70,16 @@ public:
     // -1 rebuilds the whole list of the current track; p >= 0 redraws the selected line p.
     void RefreshEventList(int position);
     void UpdateMoveButtons();
-    // The mark every command that changes the song puts: Changed, "]*", Revert enabled.
+    // Marks a change made outside the history (which cannot be undone), then
+    // shows the mark: Changed, "]*", Revert enabled.
     void MarkEdited();
+    // The caption's mark and Revert as the document's edited state says.
+    void ShowEditedMark();
+    // Ctrl+Z and the event list's "Undo" entry; Ctrl+Y, Ctrl+Shift+Z and "Redo".
+    void UndoStep();
+    void RedoStep();
+    // The event list's right-click menu; other commands add their entries to it.
+    QMenu& EventListMenu() { return *listMenu_; }
     // Opens the editor of event eventIndex of the current track.
     void EditEvent(EditOrigin origin, int eventIndex);
 
@@ -122,12 +129,23 @@ private:
     void Label5_MouseDown();        // time-division change
     void Check1_MouseDown(int index); // Note Off converter, boxes 1 and 2
     void ApplyListRefresh(ListRefresh refresh);
+    // The division label anew, and the list with its selection when the times moved.
+    void ShowDivisionChange(bool retimed);
     // Selects the first line showing eventIndex (none when it is filtered out) and
     // runs the selection handler even when the selection stays.
     void SelectEventLine(int eventIndex);
 
     void UpdateCaption();
     void SetSongControls(bool loaded);
+
+    // The undo history's commands (mainwindow_history.cpp).
+    void BuildHistoryCommands();
+    void UpdateHistoryCommands();
+    void ShowEventListMenu(const QPoint& at);
+    // Shows the song as a step left it: its track, list and selection, the header.
+    void ShowStep(const StepEffect& effect);
+    // Selects the first line showing eventIndex or a later event, else the last line.
+    void SelectNearestEventLine(int eventIndex);
 
     Prompter& prompter_;
     DialogRunner& runner_;
@@ -139,6 +157,9 @@ private:
     std::optional<NameTables> names_;
     EventListModel* model_ = nullptr;
     FileChooser* chooser_ = nullptr;
+    QMenu* listMenu_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
 
     struct Controls {
         QPushButton* Command1 = nullptr;

@@ -20,10 +20,10 @@ void MainWindow::EditEvent(EditOrigin origin, int eventIndex)
     if (t == 0)
         return;
     DialogEventEditors editors(dialogs_, runner_, song_, t, eventIndex);
-    const EditOutcome outcome = DispatchEdit(song_, t, eventIndex, origin == EditOrigin::JustAdded, prompter_, editors);
+    const EditOutcome outcome = document_.EditEvent(t, eventIndex, origin, prompter_, editors);
     ApplyListRefresh(outcome.Refresh);
     if (outcome.MarkEdited)
-        MarkEdited();
+        ShowEditedMark();
 }
 
 void MainWindow::ApplyListRefresh(ListRefresh refresh)
@@ -70,14 +70,14 @@ void MainWindow::Command12_Click()
     const int t = CurrentTrack();
     if (line < 0 || t == 0)
         return;
-    const DeleteResult result = DeleteEvent(song_, t, model_->EventAt(line), line, model_->rowCount(), prompter_);
+    const DeleteResult result = document_.DeleteEvent(t, model_->EventAt(line), line, model_->rowCount(), prompter_);
     if (!result.Deleted)
         return;
     RefreshEventList(-1);
     // A full track has room again.
     ui_.Command5->setEnabled(CanAddEvent(song_.TrackAt(t)));
     SelectLine(result.SelectPosition);
-    MarkEdited();
+    ShowEditedMark();
 }
 
 void MainWindow::Command9_Click(int index)
@@ -87,8 +87,8 @@ void MainWindow::Command9_Click(int index)
     const int neighbour = index == 0 ? line - 1 : line + 1;
     if (line < 0 || t == 0 || neighbour < 0 || neighbour >= model_->rowCount())
         return;
-    const ReorderResult result = ReorderEvents(song_.TrackAt(t), model_->EventAt(line), model_->EventAt(neighbour),
-                                               line, index == 0 ? ReorderDirection::Up : ReorderDirection::Down);
+    const ReorderResult result = document_.ReorderEvents(t, model_->EventAt(line), model_->EventAt(neighbour), line,
+                                                         index == 0 ? ReorderDirection::Up : ReorderDirection::Down);
     if (!result.Exchanged)
         return;
     // Each line keeps its event number and builds its text from the song, so
@@ -96,7 +96,7 @@ void MainWindow::Command9_Click(int index)
     model_->RedrawRow(line);
     model_->RedrawRow(neighbour);
     SelectLine(result.SelectPosition);
-    MarkEdited();
+    ShowEditedMark();
 }
 
 void MainWindow::Command5_Click()
@@ -112,7 +112,7 @@ void MainWindow::Command5_Click()
     const std::optional<NewEventChoice> choice = dialog.Choice();
     if (!choice)
         return;
-    const AddResult result = AddEvent(song_, t, dialog.Time(), dialog.TimePlacement(), *choice, prompter_);
+    const AddResult result = document_.AddEvent(t, dialog.Time(), dialog.TimePlacement(), *choice, prompter_);
     if (!result.AddEnabled)
         ui_.Command5->setEnabled(false);
     if (result.Added)
@@ -125,17 +125,17 @@ void MainWindow::Command10_Click()
     const int t = CurrentTrack();
     if (line < 0 || t == 0)
         return;
-    Track& track = song_.TrackAt(t);
+    const Track& track = song_.TrackAt(t);
     const int i = model_->EventAt(line);
     ChangeTimeDialog& dialog = dialogs_.ChangeTime();
     dialog.Prepare(ChangeTimeBounds(track, i), song_.Event(t, i).Time);
     runner_.Run(dialog);
     if (!dialog.Accepted())
         return;
-    const MoveResult result = MoveEvent(track, i, dialog.Time(), dialog.TimePlacement());
+    const MoveResult result = document_.MoveEvent(t, i, dialog.Time(), dialog.TimePlacement());
     if (!result.Changed)
         return;
     ApplyListRefresh(result.Refresh);
     SelectEventLine(result.NewIndex);
-    MarkEdited();
+    ShowEditedMark();
 }

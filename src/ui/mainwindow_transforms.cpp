@@ -17,9 +17,9 @@ void MainWindow::Label3_MouseDown()
 {
     if (song_.IsEmpty())
         return;
-    if (OfferFormatConversion(song_, prompter_) != TransformOutcome::Changed)
+    if (document_.OfferFormatConversion(prompter_) != TransformOutcome::Changed)
         return;
-    MarkEdited();
+    ShowEditedMark();
     LoadSong(LoadMode::RefreshOnly);
 }
 
@@ -30,11 +30,17 @@ void MainWindow::Label5_MouseDown()
     TimeDivisionDialog& dialog = dialogs_.TimeDivision();
     dialog.Prepare(song_.TimeDivision);
     runner_.Run(dialog);
-    const DivisionChange change = ApplyTimeDivision(song_, prompter_, dialog.ChosenDivision(), dialog.RescaleRequested());
+    const DivisionChange change = document_.ApplyTimeDivision(prompter_, dialog.ChosenDivision(),
+                                                               dialog.RescaleRequested());
     if (change.Outcome != TransformOutcome::Changed)
         return;
-    MarkEdited();
-    if (change.Rescaled) {
+    ShowEditedMark();
+    ShowDivisionChange(change.Rescaled);
+}
+
+void MainWindow::ShowDivisionChange(bool retimed)
+{
+    if (retimed) {
         const int line = SelectedLine();
         Combo1_Click();
         SelectLine(line);
@@ -53,7 +59,7 @@ void MainWindow::Check1_MouseDown(int index)
     const auto direction = dialog.Direction();
     if (!direction)
         return;
-    ConvertNoteOffs(song_, *direction);
+    document_.ConvertNoteOffs(*direction);
     RefreshEventList(-1);
-    MarkEdited();
+    ShowEditedMark();
 }

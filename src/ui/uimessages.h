@@ -6,6 +6,10 @@
 
 namespace uimsg {
 
+// The event list menu's history entries; the step's name follows after a blank.
+inline constexpr std::string_view UndoEntry = "Undo";
+inline constexpr std::string_view RedoEntry = "Redo";
+
 inline constexpr std::string_view CloseEdited =
     "This file has been edited, but not saved.\r\nAre you sure you want to close it?";
 inline constexpr std::string_view RevertQuestion = "Are you sure you want to revert to the last saved version?";

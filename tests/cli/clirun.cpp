@@ -11,18 +11,47 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-Result Run(const QString& program, const QStringList& arguments)
+namespace {
+
+Result Finish(QProcess& process)
 {
-    QProcess process;
-    process.start(program, arguments);
     if (!process.waitForFinished(60000))
         process.kill();
     process.waitForFinished();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+Result Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return Finish(process);
+}
+
+Result BrontavelWithBytes(const QList<QByteArray>& arguments)
+{
+    // Built before the fork: the child only calls execv, with its channels
+    // already connected to this process.
+    const QByteArray program = QFile::encodeName(BrontavelBinary);
+    std::vector<QByteArray> kept(arguments.begin(), arguments.end());
+    std::vector<char*> argv{const_cast<char*>(program.constData())};
+    for (QByteArray& argument : kept)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    QProcess process;
+    process.setChildProcessModifier([&argv] {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    });
+    process.start(BrontavelBinary, {});
+    return Finish(process);
 }
 
 Result Brontavel(const QStringList& arguments, const QString& program)
@@ -54,6 +83,28 @@ Peak RunForPeakMemory(const QString& program, const QStringList& arguments, cons
     if (::wait4(child, &status, 0, &usage) != child)
         return {};
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+}
+
+bool IsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+void SetMode(const QString& path, unsigned mode)
+{
+    ::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode));
+}
+
+Result BrontavelUnprivileged(const QStringList& arguments, const QString& program)
+{
+    if (!IsRoot())
+        return Brontavel(arguments, program);
+    return Run("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", program} + arguments);
+}
+
+bool UnprivilegedCanLoad(const QString& song, const QString& program)
+{
+    return !IsRoot() || BrontavelUnprivileged({"--check", song}, program).Status == 0;
 }
 
 QString Write(const QTemporaryDir& dir, const QString& name, const ByteString& bytes)

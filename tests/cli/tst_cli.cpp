@@ -161,7 +161,13 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("two commands") << QStringList{"--check", "--list", "a.mid"};
         QTest::newRow("no file") << QStringList{"--check"};
-        QTest::newRow("two files") << QStringList{"--check", "a.mid", "b.mid"};
+        QTest::newRow("list of two files") << QStringList{"--list", "a.mid", "b.mid"};
+        QTest::newRow("write of two files") << QStringList{"--write", "out.mid", "a.mid", "b.mid"};
+        QTest::newRow("jobs without check") << QStringList{"--list", "--jobs", "2", "a.mid"};
+        QTest::newRow("json without check") << QStringList{"--write", "out.mid", "--json", "a.mid"};
+        QTest::newRow("no jobs") << QStringList{"--check", "--jobs", "0", "a.mid", "b.mid"};
+        QTest::newRow("jobs not a number") << QStringList{"--check", "--jobs", "many", "a.mid"};
+        QTest::newRow("transform with check") << QStringList{"--check", "--format", "0", "a.mid", "b.mid"};
         QTest::newRow("unknown option") << QStringList{"--check", "--frobnicate", "a.mid"};
         QTest::newRow("track without list") << QStringList{"--check", "--track", "1", "a.mid"};
         QTest::newRow("track not a number") << QStringList{"--list", "--track", "x", "a.mid"};

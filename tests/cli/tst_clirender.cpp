@@ -1,6 +1,7 @@
 // --render as the real binary: the WAV file, its atomic replacement, the sound
 // font search and the messages when something is missing.
 #include "clirun.h"
+#include "nativefile.h"
 #include "smfbuilder.h"
 
 #include <QFile>
@@ -166,6 +167,26 @@ private slots:
         const Result folder = Brontavel({"--render", dir.path(), "--soundfont", SoundFont, song});
         QCOMPARE(folder.Status, 1);
         QVERIFY(folder.Err.contains("could not be written"));
+    }
+
+    // The song is read by the bytes of its name; a WAV name that is not UTF-8
+    // is refused, and the file the name would become as text stays as it was.
+    void namesThatAreNotText()
+    {
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const NativeFile song(folder, "song\xe9.mid");
+        QVERIFY(song.Write(ShortSong()));
+        const NativeFile out(folder, "out\xe9.wav");
+        const QString twin = Write(dir, QString::fromUtf8(out.Path.mid(folder.size() + 1)), Hex("01 02"));
+        const QByteArray font = QFile::encodeName(SoundFont);
+        Result result = BrontavelWithBytes({"--render", folder + "/song.wav", "--soundfont", font, song.Path});
+        QCOMPARE(result.Status, 0);
+        QVERIFY(ReadWav(Read(dir.filePath("song.wav"))).Valid);
+        result = BrontavelWithBytes({"--render", out.Path, "--soundfont", font, song.Path});
+        QCOMPARE(result.Status, 1);
+        QVERIFY2(result.Err.contains("could not be written"), qPrintable(result.Err));
+        QCOMPARE(out.Read(), QByteArray("<missing>"));
+        QCOMPARE(Read(twin), QByteArray("\x01\x02"));
     }
 
     void usageErrors_data()

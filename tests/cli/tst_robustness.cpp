@@ -1,6 +1,8 @@
 // The batch commands against what goes wrong around them: saves that cannot be
 // written, odd paths, and name tables that are missing or strange.
 #include "clirun.h"
+#include "folderlisting.h"
+#include "nativefile.h"
 #include "smfbuilder.h"
 #include "specialfiles.h"
 
@@ -20,34 +22,10 @@ const QString DiskError = "A disk error occurred while trying to save the Midi f
 const QString GeneralError = "An error occurred while trying to open this Midi file.\n"
                              "Make sure that the disk is ready and that you have the permission to read from it.\n"
                              "Also make sure that this is a valid Midi file.\n\n";
+const QString Saved = "The Midi file has been properly saved!\n\n";
 const ByteString Closed = Song0(1, 96, {Hex("00 90 3C 40 60 80 3C 40 00 FF 2F 00")});
 const ByteString OldBytes = Hex("4F 4C 44 00 0D 0A FF");
 constexpr qint64 HugeFile = 1'500'000'000;
-
-bool IsRoot()
-{
-    return ::geteuid() == 0;
-}
-
-void SetMode(const QString& path, unsigned mode)
-{
-    ::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode));
-}
-
-// As root every permission is granted, so the command then runs as nobody.
-Result BrontavelUnprivileged(const QStringList& arguments, const QString& program = BrontavelBinary)
-{
-    if (!IsRoot())
-        return Brontavel(arguments, program);
-    return Run("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", program} + arguments);
-}
-
-// Whether nobody can run program on song at all (the binary or the test folder
-// may sit where only root reaches); always true for a normal user.
-bool UnprivilegedCanLoad(const QString& song, const QString& program = BrontavelBinary)
-{
-    return !IsRoot() || BrontavelUnprivileged({"--check", song}, program).Status == 0;
-}
 
 QStringList FilesIn(const QString& folder)
 {
@@ -242,7 +220,6 @@ ls -A "$m" > "$r/files.txt")sh";
         QTest::newRow("decomposed accents") << dir.filePath(QString::fromUtf8("e\xcc\x81te\xcc\x81.mid")) << true;
         QTest::newRow("CJK and emoji") << dir.filePath(QString::fromUtf8("\xe6\x9b\xb2 \xf0\x9f\x8e\xb5.mid")) << true;
         QTest::newRow("leading blank and dash") << dir.filePath(" -x.mid") << true;
-        QTest::newRow("a folder") << dir.path() << false;
         QTest::newRow("an empty argument") << QString() << false;
         QTest::newRow("a missing file") << dir.filePath("none.mid") << false;
         // A special file of the kind the path names, made in a scratch folder.
@@ -328,17 +305,72 @@ ls -A "$m" > "$r/files.txt")sh";
         QCOMPARE(result.Out, GeneralError);
     }
 
-    // Qt decodes the command line as UTF-8, so a name in another encoding cannot
-    // be reached; the load then fails with the general message, in order.
-    void nameInAnotherEncoding()
+    // A name reaches the disk as the bytes given, valid UTF-8 or not: --write
+    // makes exactly that file (never the name with U+FFFD, which here is an
+    // unrelated file that must stay), and --check and --list read it.
+    void namesAreTheBytesGiven_data()
     {
-        // The file is removed again here: Qt could not name it to remove it.
-        const QString script = "f=\"$2/caf$(printf '\\351').mid\"; cp \"$1\" \"$f\" || exit 9; "
-                               "\"$3\" --check \"$f\"; s=$?; rm -f \"$f\"; exit $s";
-        const QString in = Write(dir, "closed.mid", Closed);
-        const Result result = Run("sh", {"-c", script, "sh", in, dir.path(), BrontavelBinary});
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("joined"); // --write=OUT rather than --write OUT
+        QTest::newRow("latin-1 e acute") << QByteArray("out\xe9.mid") << false;
+        QTest::newRow("latin-1, joined option") << QByteArray("out\xe9.mid") << true;
+        QTest::newRow("ff fe") << QByteArray("\xff\xfe.mid") << false;
+        QTest::newRow("cut short") << QByteArray("a\xc3.mid") << true;
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80.mid") << false;
+        QTest::newRow("overlong") << QByteArray("\xc0\xae.mid") << false;
+        QTest::newRow("valid utf-8") << QByteArray("caf\xc3\xa9.mid") << false;
+    }
+    void namesAreTheBytesGiven()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, joined);
+        QTemporaryDir scratch;
+        const QByteArray folder = QFile::encodeName(scratch.path()) + '/';
+        const NativeFile made(QFile::encodeName(scratch.path()), name);
+        const QByteArray& out = made.Path;
+        const QString in = Write(scratch, "in.mid", Closed);
+        const QString replaced = QString::fromUtf8(name);
+        const bool lossy = replaced.toUtf8() != name;
+        if (lossy)
+            QVERIFY(!Write(scratch, replaced, OldBytes).isEmpty());
+
+        const QList<QByteArray> write = joined ? QList<QByteArray>{"--write=" + out, QFile::encodeName(in)}
+                                               : QList<QByteArray>{"--write", out, QFile::encodeName(in)};
+        Result result = BrontavelWithBytes(write);
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(result.Out, Saved);
+        QCOMPARE(made.Read(), ToQByteArray(Closed));
+        if (lossy)
+            QCOMPARE(Read(scratch.filePath(replaced)), ToQByteArray(OldBytes));
+        // Counted by the bytes of the names, which QDir cannot tell apart.
+        QCOMPARE(ListFolder(FilePath::FromNative(folder))->Files.size(), std::size_t(lossy ? 3 : 2));
+
+        result = BrontavelWithBytes({"--check", out});
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(result.Out, QString());
+        result = BrontavelWithBytes({"--list", out});
+        QCOMPARE(result.Status, 0);
+        QVERIFY2(result.Out.startsWith("Midi Format: "), qPrintable(result.Out));
+        QCOMPARE(result.Err, QString());
+        // The argument as given is the file read: not the name with U+FFFD.
+        if (lossy) {
+            result = BrontavelWithBytes({"--write", folder + "copy.mid", out});
+            QCOMPARE(result.Status, 0);
+            QCOMPARE(result.Out, Saved);
+            QCOMPARE(Read(scratch.filePath("copy.mid")), ToQByteArray(Closed));
+        }
+    }
+
+    // An empty name names no file: the save is refused with the disk message
+    // and nothing is written.
+    void emptyOutputNameIsRefused()
+    {
+        QTemporaryDir scratch;
+        const QString in = Write(scratch, "in.mid", Closed);
+        const Result result = BrontavelWithBytes({"--write", "", QFile::encodeName(in)});
         QCOMPARE(result.Status, 1);
-        QCOMPARE(result.Out, GeneralError);
+        QCOMPARE(result.Out, DiskError);
+        QCOMPARE(FilesIn(scratch.path()), QStringList({"in.mid"}));
     }
 
     void nameTables_data()

@@ -75,11 +75,11 @@ private slots:
         FakePrompter prompter;
         prompter.DefaultYes = answerYes;
         SongDocument document;
-        const OpenResult result = document.Open(path, prompter);
+        const OpenResult result = document.Open(FilePath::FromText(path), prompter);
         QCOMPARE(result.Failure, failure);
         QCOMPARE(result.Opened(), failure == DocumentFailure::None);
         QCOMPARE(prompter.Texts(), texts);
-        QCOMPARE(document.Path(), path);
+        QCOMPARE(document.Path(), FilePath::FromText(path));
         QCOMPARE(document.State(), EditState::Unchanged);
         QCOMPARE(document.CurrentSong().IsEmpty(), !result.Opened());
         if (result.Opened())
@@ -91,15 +91,15 @@ private slots:
         QTemporaryDir dir;
         FakePrompter prompter;
         SongDocument document;
-        QVERIFY(document.Open(Write(dir, QStringLiteral("a.mid"), NoteSong), prompter).Opened());
+        QVERIFY(document.Open(FilePath::FromText(Write(dir, QStringLiteral("a.mid"), NoteSong)), prompter).Opened());
         document.EditableSong().Event(1, 1).Data2 = 99;
         document.MarkChanged();
         const QString bad = Write(dir, QStringLiteral("bad.mid"), BytesOf("MThd"));
-        QCOMPARE(document.Open(bad, prompter).Failure, DocumentFailure::Refused);
+        QCOMPARE(document.Open(FilePath::FromText(bad), prompter).Failure, DocumentFailure::Refused);
         // The caller decides about the changed song; the failed file is named.
         QCOMPARE(document.State(), EditState::Changed);
         QCOMPARE(document.CurrentSong().Event(1, 1).Data2, 99);
-        QCOMPARE(document.Path(), bad);
+        QCOMPARE(document.Path(), FilePath::FromText(bad));
     }
 
     void revertReadsTheFileAgain_data()
@@ -115,7 +115,7 @@ private slots:
         FakePrompter prompter;
         SongDocument document;
         const QString path = Write(dir, QStringLiteral("r.mid"), NoteSong);
-        QVERIFY(document.Open(path, prompter).Opened());
+        QVERIFY(document.Open(FilePath::FromText(path), prompter).Opened());
         document.EditableSong().Event(1, 1).Data1 = 1;
         document.MarkChanged();
         if (fileKept)
@@ -125,7 +125,7 @@ private slots:
         const OpenResult result = document.Revert(prompter);
         QCOMPARE(result.Opened(), fileKept);
         QCOMPARE(document.State(), EditState::Unchanged);
-        QCOMPARE(document.Path(), path);
+        QCOMPARE(document.Path(), FilePath::FromText(path));
         if (fileKept) {
             QCOMPARE(prompter.Texts(), Texts{});
             QCOMPARE(document.CurrentSong().EventCount(1), 2);
@@ -142,7 +142,7 @@ private slots:
         FakePrompter prompter;
         SongDocument document;
         QCOMPARE(document.State(), EditState::Unchanged);
-        QVERIFY(document.Open(Write(dir, QStringLiteral("e.mid"), NoteSong), prompter).Opened());
+        QVERIFY(document.Open(FilePath::FromText(Write(dir, QStringLiteral("e.mid"), NoteSong)), prompter).Opened());
         QVERIFY(!document.HasUnsavedChanges());
         document.MarkChanged();
         QCOMPARE(document.State(), EditState::Changed);
@@ -155,7 +155,7 @@ private slots:
         document.Close();
         QCOMPARE(document.State(), EditState::Unchanged);
         QVERIFY(document.CurrentSong().IsEmpty());
-        QCOMPARE(document.Path(), dir.filePath(QStringLiteral("e.mid")));
+        QCOMPARE(document.Path(), FilePath::FromText(dir.filePath(QStringLiteral("e.mid"))));
         // Views hold on to the song: it stays where it was.
         QCOMPARE(&document.CurrentSong(), before);
         QVERIFY(document.Open(document.Path(), prompter).Opened());
@@ -190,7 +190,7 @@ private slots:
         prompter.DefaultYes = true; // the load's own warnings
         SongDocument document;
         const QString path = Write(dir, QStringLiteral("s.mid"), bytes);
-        QVERIFY(document.Open(path, prompter).Opened());
+        QVERIFY(document.Open(FilePath::FromText(path), prompter).Opened());
         prompter.Calls.clear();
         prompter.DefaultYes = answerYes;
         document.MarkChanged();
@@ -229,22 +229,22 @@ private slots:
         FakePrompter prompter;
         SongDocument document;
         const QString path = Write(dir, QStringLiteral("s.mid"), NoteSong);
-        QVERIFY(document.Open(path, prompter).Opened());
+        QVERIFY(document.Open(FilePath::FromText(path), prompter).Opened());
         if (!processable)
             document.EditableSong().TimeDivision = 0x10000;
         document.MarkChanged();
         const QString out = dir.filePath(target);
-        const SaveOutcome outcome = document.SaveAs(out, prompter);
+        const SaveOutcome outcome = document.SaveAs(FilePath::FromText(out), prompter);
         QCOMPARE(outcome.Failure, failure);
         QCOMPARE(prompter.Texts(), texts);
         QCOMPARE(outcome.WriteError.isEmpty(), failure != DocumentFailure::NotWritten);
         QCOMPARE(Read(path), NoteSong);
         if (outcome.Saved()) {
-            QCOMPARE(document.Path(), out);
+            QCOMPARE(document.Path(), FilePath::FromText(out));
             QCOMPARE(document.State(), EditState::Unchanged);
             QCOMPARE(Read(out), NoteSong);
         } else {
-            QCOMPARE(document.Path(), path);
+            QCOMPARE(document.Path(), FilePath::FromText(path));
             QCOMPARE(document.State(), EditState::Changed);
             QVERIFY(!QFileInfo(out).isFile());
         }

@@ -87,10 +87,11 @@ usr/share/man/man1/brontavel.1.gz
 usr/share/metainfo
 usr/share/metainfo/brontavel.metainfo.xml
 EOF
-# The audio module, which the program opens when sound is first asked for.
+# The modules the program opens at run time: the audio module when sound is
+# first asked for, the window module when the editor window opens.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 printf '%s\n' usr/lib "usr/lib/$multiarch" "usr/lib/$multiarch/brontavel" "usr/lib/$multiarch/brontavel/brontavel_audio.so" \
-  >>"$scratch/expected"
+  "usr/lib/$multiarch/brontavel/brontavel_window.so" >>"$scratch/expected"
 sort -o "$scratch/expected" "$scratch/expected"
 diff -u "$scratch/expected" "$scratch/paths" || fail "the package's paths differ from the expected ones (- expected, + packed)"
 
@@ -145,6 +146,12 @@ out=$("$program" --version) || fail "--version exited with $?"
 out=$("$program" --list "$source/examples/scale.mid" 2>&1) || fail "--list exited with $?: $out"
 [[ "$out" == "Midi Format: "* ]] || fail "--list printed no header: $out"
 grep -q 'Note On: C-5' <<<"$out" || fail "--list shows no note name from the tables: $out"
+# The editor window comes from the module in the package's library folder.
+mkdir -m 700 "$scratch/runtime"
+out=$(QT_QPA_PLATFORM=offscreen BRONTAVEL_EXIT_AFTER_FIRST_PAINT=1 XDG_RUNTIME_DIR="$scratch/runtime" \
+  timeout 60 "$program" "$source/examples/scale.mid" 2>&1) || fail "the window exited with $?: $out"
+[[ "$out" == *painted* ]] || fail "the window was not painted from the installed module: $out"
+
 rm "$root/usr/share/brontavel/NoteNames.txt"
 status=0
 out=$("$program" --list "$source/examples/scale.mid" 2>&1) || status=$?

@@ -1,9 +1,16 @@
 // Paths kept as the system's bytes: every byte string survives the trip through
-// the command line parser's text and back, and shows as text only for display.
+// the command line parser's text and back, shows as text only for display, and
+// folders list their entries by those bytes.
 #include "filepath.h"
+#include "folderlisting.h"
+#include "nativefile.h"
 
 #include <QCommandLineParser>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestFilePath : public QObject {
     Q_OBJECT
@@ -94,6 +101,48 @@ private slots:
         const FilePath path = FilePath::FromNative(folder).Joined(name);
         QCOMPARE(path.Native(), joined);
         QCOMPARE(path.FileName(), name);
+    }
+
+    // Names come back as bytes, links as what they lead to, in reading order.
+    void listsFoldersByBytes()
+    {
+        QTemporaryDir scratch;
+        const QByteArray root = QFile::encodeName(scratch.path());
+        const NativeFile files[] = {{root, "b.mid"}, {root, "A.mid"}, {root, "\xe9.mid"}, {root, ".hidden"}};
+        for (const NativeFile& file : files)
+            QVERIFY(file.Write({}));
+        const NativeFile folder(root, "Sub\xff");
+        QCOMPARE(::mkdir(folder.Path.constData(), 0755), 0);
+        QCOMPARE(::symlink("Sub\xff", (root + "/link").constData()), 0);
+        QCOMPARE(::symlink("nowhere", (root + "/dangling").constData()), 0);
+        const std::optional<FolderEntries> entries = ListFolder(FilePath::FromNative(root));
+        QVERIFY(entries);
+        QCOMPARE(entries->Files, (std::vector<QByteArray>{"A.mid", "b.mid", "\xe9.mid"}));
+        QCOMPARE(entries->Folders, (std::vector<QByteArray>{"link", "Sub\xff"}));
+        QVERIFY(!ListFolder(FilePath::FromNative(files[0].Path)));
+        QVERIFY(!ListFolder(FilePath::FromNative(root + "/missing")));
+    }
+
+    void cleansPaths_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("clean");
+        QTest::newRow("root") << QByteArray("/") << QByteArray("/");
+        QTest::newRow("dots") << QByteArray("/a/./b/../\xe9//") << QByteArray("/a/\xe9");
+        QTest::newRow("above the root") << QByteArray("/../..") << QByteArray("/");
+    }
+    void cleansPaths()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, clean);
+        QCOMPARE(AbsoluteCleanPath(FilePath::FromNative(path)).Native(), clean);
+    }
+
+    void relativePathsStartAtTheCurrentFolder()
+    {
+        const std::optional<FilePath> current = CurrentFolder();
+        QVERIFY(current);
+        QCOMPARE(AbsoluteCleanPath(FilePath::FromNative("x/../y")).Native(), current->Joined("y").Native());
     }
 };
 

@@ -124,7 +124,7 @@ private slots:
         f.Click(QStringLiteral("Check1_8"));
         f.Click(QStringLiteral("Option1_1"));
         f.Click(QStringLiteral("Command3"));
-        f.Window->Startup(path, QStringLiteral(BRONTAVEL_BIN_DIR));
+        f.Start(path);
         QVERIFY(!f.Find<QCheckBox>(QStringLiteral("Check1_8"))->isChecked());
         QCOMPARE(f.Lines().size(), 8);
         QCOMPARE(f.Lines().front(), QStringLiteral("0\tChannel: 1; Note On: Db-5; Velocity: 64"));

@@ -2,6 +2,7 @@
 // any letter case, moving between folders, the three failure messages, the
 // joined path, and leaving only through its buttons.
 #include "filechooser.h"
+#include "nativefile.h"
 #include "smfbuilder.h"
 #include "uifixture.h"
 #include "uimessages.h"
@@ -13,6 +14,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -92,13 +95,13 @@ private slots:
         QCOMPARE(f.Chooser->windowTitle(), QStringLiteral("Select a file..."));
         QCOMPARE(Items(f.Files()), QStringList({"a.mid", "B.MID", "c.midi", "D.Midi"}));
         QCOMPARE(Items(f.Folders()).mid(Items(f.Folders()).size() - 2), QStringList({"inner", "other.mid"}));
-        QCOMPARE(f.Chooser->FolderPath(), QDir(f.Folder.path()).canonicalPath());
+        QCOMPARE(f.Chooser->FolderPath().Display(), QDir(f.Folder.path()).canonicalPath());
         QCOMPARE(f.Button("Command1")->text(), QStringLiteral("&Ok"));
         QCOMPARE(f.Button("Command2")->text(), QStringLiteral("&Cancel"));
         QCOMPARE(f.Button("Command3")->text(), QStringLiteral("&Refresh"));
         auto* drives = f.Chooser->findChild<QComboBox*>(QStringLiteral("Drive1"));
         QVERIFY(drives->count() > 0);
-        QVERIFY(f.Chooser->FolderPath().startsWith(drives->currentText()));
+        QVERIFY(f.Chooser->FolderPath().Display().startsWith(drives->currentText()));
     }
 
     void tabOrderFollowsTheLists()
@@ -132,7 +135,7 @@ private slots:
         QFETCH(QString, tag);
         QFETCH(int, result);
         ChooserFixture f;
-        f.Chooser->Tag = QStringLiteral("untouched");
+        f.Chooser->Tag = FilePath::FromNative("untouched");
         QListWidgetItem* item = pick.isEmpty() ? nullptr : f.Files()->findItems(pick, Qt::MatchExactly).value(0);
         if (item)
             f.Files()->setCurrentItem(item);
@@ -140,25 +143,11 @@ private slots:
             emit f.Files()->itemDoubleClicked(item);
         else
             f.Button(button.toLatin1().constData())->click();
-        const QString folder = f.Chooser->FolderPath();
-        QCOMPARE(f.Chooser->Tag, tag.startsWith(QLatin1Char('/')) ? folder + tag : tag);
+        const QString folder = f.Chooser->FolderPath().Display();
+        QCOMPARE(f.Chooser->Tag.Display(), tag.startsWith(QLatin1Char('/')) ? folder + tag : tag);
         QVERIFY(!f.Chooser->isVisible());
         QCOMPARE(f.Chooser->result(), result);
         QCOMPARE(f.Prompter.Calls.size(), std::size_t(0));
-    }
-
-    void joinsWithOneSeparator_data()
-    {
-        QTest::addColumn<QString>("folder");
-        QTest::addColumn<QString>("path");
-        QTest::newRow("root") << "/" << "/a.mid";
-        QTest::newRow("folder") << "/home/me" << "/home/me/a.mid";
-    }
-    void joinsWithOneSeparator()
-    {
-        QFETCH(QString, folder);
-        QFETCH(QString, path);
-        QCOMPARE(FileChooser::JoinPath(folder, QStringLiteral("a.mid")), path);
     }
 
     void foldersMoveTheCurrentDirectory()
@@ -166,7 +155,7 @@ private slots:
         ChooserFixture f;
         f.OpenFolder(QStringLiteral("inner"));
         const QString inner = QDir(f.Folder.filePath(QStringLiteral("inner"))).canonicalPath();
-        QCOMPARE(f.Chooser->FolderPath(), inner);
+        QCOMPARE(f.Chooser->FolderPath().Display(), inner);
         QCOMPARE(QDir::currentPath(), inner);
         QCOMPARE(Items(f.Files()), QStringList({"x.mid"}));
         QCOMPARE(Items(f.Folders()).last(), QStringLiteral("inner"));
@@ -190,7 +179,7 @@ private slots:
         ChooserFixture f;
         if (what == QLatin1String("refresh"))
             f.OpenFolder(QStringLiteral("inner"));
-        const QString folder = f.Chooser->FolderPath();
+        const QString folder = f.Chooser->FolderPath().Display();
         const QStringList files = Items(f.Files());
         if (what == QLatin1String("folder")) {
             QDir(f.Folder.filePath(QStringLiteral("inner"))).removeRecursively();
@@ -209,15 +198,71 @@ private slots:
         QCOMPARE(f.Prompter.Calls.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(f.Prompter.Calls[0].Text), message);
         QCOMPARE(f.Prompter.Calls[0].Icon, PromptIcon::Critical);
-        QCOMPARE(f.Chooser->FolderPath(), folder);
+        QCOMPARE(f.Chooser->FolderPath().Display(), folder);
         QCOMPARE(Items(f.Files()), files);
+    }
+
+    // A name that is not UTF-8 is listed (shown with U+FFFD), and double-clicking
+    // it opens the file named by those bytes, not the one named with U+FFFD.
+    void listsAndOpensNamesThatAreNotText()
+    {
+        WindowFixture w;
+        ChooserFixture f;
+        const NativeFile odd(QFile::encodeName(f.Folder.path()), "s\xe9.mid");
+        const NativeFile folder(QFile::encodeName(f.Folder.path()), "\xff");
+        QVERIFY(odd.Write(Song0(1, 96, {Hex("00 90 3C 40 60 80 3C 00 00 FF 2F 00")})));
+        QVERIFY(::mkdir(folder.Path.constData(), 0755) == 0);
+        const NativeFile inside(folder.Path, "in\xe9.mid");
+        QVERIFY(inside.Write(Song0(1, 96, {Hex("00 FF 2F 00")})));
+        // The decoded twin: Qt's way of naming would reach this one instead.
+        const NativeFile twin(QFile::encodeName(f.Folder.path()), "s\xef\xbf\xbd.mid");
+        QVERIFY(twin.Write(Hex("00")));
+        f.Button("Command3")->click();
+        QCOMPARE(Items(f.Files()).count(QStringLiteral("s\uFFFD.mid")), 2);
+
+        w.Start(QString());
+        w.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.Window.get()));
+        w.Runner.Scripts.push_back([&](QDialog& dialog) {
+            auto* files = dialog.findChild<QListWidget*>(QStringLiteral("File1"));
+            // The twins sort by their bytes: the one that is not UTF-8 (e9) first.
+            const QListWidgetItem* item = files->findItems(QStringLiteral("s\uFFFD.mid"), Qt::MatchExactly).value(0);
+            QVERIFY(item);
+            const QPoint centre = files->visualItemRect(item).center();
+            QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, centre);
+            QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, centre);
+        });
+        QTest::mouseClick(w.Button(QStringLiteral("Command2")), Qt::LeftButton);
+        QCOMPARE(w.Window->Document().Path().Native(), odd.Path);
+        QVERIFY(!w.Window->Document().CurrentSong().IsEmpty());
+        QCOMPARE(w.Caption(), Loaded(QFile::decodeName(odd.Path)));
+        QCOMPARE(w.Prompter.Calls.size(), std::size_t(0));
+        QTest::mouseClick(w.Button(QStringLiteral("Command3")), Qt::LeftButton);
+
+        // Into the folder whose name is not UTF-8, and the file in it.
+        w.Runner.Scripts.push_back([&](QDialog& dialog) {
+            auto* folders = dialog.findChild<QListWidget*>(QStringLiteral("Dir1"));
+            const QListWidgetItem* item = folders->findItems(QStringLiteral("\uFFFD"), Qt::MatchEndsWith).value(0);
+            QVERIFY(item);
+            const QPoint centre = folders->visualItemRect(item).center();
+            QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, centre);
+            QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, centre);
+            auto* files = dialog.findChild<QListWidget*>(QStringLiteral("File1"));
+            QCOMPARE(Items(files), QStringList({QStringLiteral("in\uFFFD.mid")}));
+            files->setCurrentRow(0);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        });
+        QTest::mouseClick(w.Button(QStringLiteral("Command2")), Qt::LeftButton);
+        QCOMPARE(w.Window->Document().Path().Native(), inside.Path);
+        QVERIFY(!w.Window->Document().CurrentSong().IsEmpty());
+        QCOMPARE(w.Prompter.Calls.size(), std::size_t(0));
     }
 
     void onlyANewDriveMovesTheFolder()
     {
         ChooserFixture f;
         f.OpenFolder(QStringLiteral("inner"));
-        const QString inner = f.Chooser->FolderPath();
+        const QString inner = f.Chooser->FolderPath().Display();
         auto* drives = f.Chooser->findChild<QComboBox*>(QStringLiteral("Drive1"));
         const int shown = drives->currentIndex();
         // Two more drives: one that holds a MIDI file, one that is gone.
@@ -234,23 +279,23 @@ private slots:
         };
 
         Choose(drives, shown);
-        QCOMPARE(f.Chooser->FolderPath(), inner);
+        QCOMPARE(f.Chooser->FolderPath().Display(), inner);
         QCOMPARE(QDir::currentPath(), inner);
         QCOMPARE(Items(f.Files()), QStringList({"x.mid"}));
 
         Choose(drives, drives->count() - 1);
         QCOMPARE(said(), std::vector<std::string>{std::string(uimsg::DriveError)});
         QCOMPARE(drives->currentIndex(), drives->count() - 1);
-        QCOMPARE(f.Chooser->FolderPath(), inner);
+        QCOMPARE(f.Chooser->FolderPath().Display(), inner);
         // Back to the drive the folder is on: nothing to move; the gone one again: tried again.
         Choose(drives, shown);
-        QCOMPARE(f.Chooser->FolderPath(), inner);
+        QCOMPARE(f.Chooser->FolderPath().Display(), inner);
         QVERIFY(f.Prompter.Calls.empty());
         Choose(drives, drives->count() - 1);
         QCOMPARE(said(), std::vector<std::string>{std::string(uimsg::DriveError)});
 
         Choose(drives, drives->count() - 2);
-        QCOMPARE(f.Chooser->FolderPath(), other);
+        QCOMPARE(f.Chooser->FolderPath().Display(), other);
         QCOMPARE(QDir::currentPath(), other);
         QCOMPARE(Items(f.Files()), QStringList({"z.mid"}));
         QVERIFY(f.Prompter.Calls.empty());
@@ -297,7 +342,7 @@ private slots:
         const QString inner = QDir(f.Folder.filePath(QStringLiteral("inner"))).canonicalPath();
         w.Runner.Scripts.push_back([&](QDialog& dialog) {
             QCOMPARE(&dialog, first);
-            QCOMPARE(static_cast<FileChooser&>(dialog).FolderPath(), inner);
+            QCOMPARE(static_cast<FileChooser&>(dialog).FolderPath().Display(), inner);
             QCOMPARE(Items(dialog.findChild<QListWidget*>(QStringLiteral("File1"))), QStringList({"x.mid"}));
             dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
         });

@@ -1,7 +1,9 @@
 // The main window driven through its seams: start-up, the file commands, the
 // header labels and saving.
+#include "folderlisting.h"
 #include "messageboxdriver.h"
 #include "messages.h"
+#include "nativefile.h"
 #include "qtprompter.h"
 #include "smfbuilder.h"
 #include "uifixture.h"
@@ -13,6 +15,7 @@
 #include <QMessageBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
@@ -175,7 +178,7 @@ private slots:
         QVERIFY(f.Start(before + path + after));
         QCOMPARE(f.Prompter.Calls.size(), std::size_t(0));
         QCOMPARE(f.Caption(), Loaded(path));
-        QCOMPARE(f.Window->Document().Path(), path);
+        QCOMPARE(f.Window->Document().Path(), FilePath::FromText(path));
         QCOMPARE(f.Lines(), QStringList({"0\tChannel: 1; Note On: C-5; Velocity: 64",
                                          "96\tChannel: 1; Note Off: C-5; Velocity: 0",
                                          "96\tMeta Event: 47 (End of Track)"}));
@@ -216,7 +219,7 @@ private slots:
         real.Window.show();
         MessageBoxDriver driver(&real.Window);
         driver.Queue(QMessageBox::Ok);
-        QVERIFY(real.Window.Startup(commandLine, QStringLiteral(BRONTAVEL_BIN_DIR)));
+        QVERIFY(real.Window.Startup(commandLine.toUtf8(), QStringLiteral(BRONTAVEL_BIN_DIR)));
         QCOMPARE(driver.Seen.size(), std::size_t(1));
         QCOMPARE(driver.Seen[0].Text, QString::fromLatin1(smfmsg::GeneralReadError).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QCOMPARE(driver.Seen[0].Icon, QMessageBox::Critical);
@@ -251,7 +254,7 @@ private slots:
         QCOMPARE(f.Caption(), NoSong);
         QVERIFY(Enabled(f, "Command2"));
         QCOMPARE(EnabledOf(f, ControlsOff), QStringList());
-        QCOMPARE(f.Window->Document().Path(), path);
+        QCOMPARE(f.Window->Document().Path(), FilePath::FromText(path));
         QVERIFY(f.Window->CurrentSong().IsEmpty());
     }
 
@@ -268,7 +271,7 @@ private slots:
     {
         WindowFixture f;
         QTemporaryDir empty;
-        QVERIFY(!f.Window->Startup(QString(), empty.path()));
+        QVERIFY(!f.Window->Startup(QByteArray(), empty.path()));
         QCOMPARE(f.Prompter.Calls.size(), std::size_t(1));
         QCOMPARE(f.Prompter.Calls[0].Icon, PromptIcon::Critical);
         QVERIFY(QString::fromStdString(f.Prompter.Calls[0].Text).contains(QStringLiteral("NoteNames.txt")));
@@ -453,7 +456,7 @@ private slots:
         file.close();
         RealBoxesWindow real;
         MainWindow& window = real.Window;
-        QVERIFY(window.Startup(path, QStringLiteral(BRONTAVEL_BIN_DIR)));
+        QVERIFY(window.Startup(path.toUtf8(), QStringLiteral(BRONTAVEL_BIN_DIR)));
         window.show();
         if (edited)
             window.MarkEdited();
@@ -523,9 +526,45 @@ private slots:
         QCOMPARE(f.TakeTexts(), texts);
         QCOMPARE(f.Caption(), loads ? Loaded(path) : NoSong);
         if (button == QLatin1String("Command2"))
-            QCOMPARE(f.Window->Document().Path(), QString());
+            QCOMPARE(f.Window->Document().Path(), FilePath());
         if (pick.isEmpty())
-            QCOMPARE(f.Window->Document().Path(), f.Folder.path() + QLatin1Char('/'));
+            QCOMPARE(f.Window->Document().Path(), FilePath::FromText(f.Folder.path() + QLatin1Char('/')));
+    }
+
+    // The command line's bytes name the file: one that is not UTF-8 opens, shows
+    // with U+FFFD in the caption and is saved under its own name, while the file
+    // named with U+FFFD stays as it was.
+    void opensAndSavesTheNameGiven_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("latin-1") << QByteArray("s\xe9.mid");
+        QTest::newRow("lone continuation") << QByteArray("\x80\x80.mid");
+        QTest::newRow("quoted") << QByteArray("q\xfe.mid");
+    }
+    void opensAndSavesTheNameGiven()
+    {
+        QFETCH(QByteArray, name);
+        WindowFixture f;
+        f.Prompter.DefaultYes = true;
+        const QByteArray folder = QFile::encodeName(f.Folder.path());
+        const NativeFile song(folder, name);
+        QVERIFY(song.Write(Song0(1, 96, {Hex("00 90 3C 40 60 80 3C 00")})));
+        const QString shown = QString::fromUtf8(song.Path);
+        const QString twin = f.Write(QFileInfo(shown).fileName(), Hex("4D 54"));
+        const bool quoted = QTest::currentDataTag() == QByteArrayLiteral("quoted");
+        QVERIFY(f.StartWithBytes(quoted ? "  \"" + song.Path + "\" " : song.Path));
+        f.Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.Window.get()));
+        QCOMPARE(f.Window->Document().Path().Native(), song.Path);
+        QCOMPARE(f.Caption(), Loaded(shown));
+        f.TakeTexts();
+        f.Window->MarkEdited();
+        QTest::mouseClick(f.Button(QStringLiteral("Command8")), Qt::LeftButton);
+        QCOMPARE(f.TakeTexts(), Texts({smfmsg::AddEndOfTrack(1), std::string(smfmsg::Saved)}));
+        QCOMPARE(song.Read(), ToQByteArray(Song0(1, 96, {Hex("00 90 3C 40 60 80 3C 00 00 FF 2F 00")})));
+        QCOMPARE(ReadBytes(twin), QByteArray("\x4D\x54"));
+        QCOMPARE(ListFolder(FilePath::FromNative(folder))->Files.size(), std::size_t(2));
+        QCOMPARE(f.Caption(), Loaded(shown));
     }
 
     void saveWritesTheImageAndAddsEndOfTrack_data()

@@ -38,6 +38,11 @@ QString WindowFixture::Write(const QString& name, const ByteString& bytes) const
 
 bool WindowFixture::Start(const QString& commandLine)
 {
+    return StartWithBytes(commandLine.toUtf8());
+}
+
+bool WindowFixture::StartWithBytes(const QByteArray& commandLine)
+{
     return Window->Startup(commandLine, QStringLiteral(BRONTAVEL_BIN_DIR));
 }
 

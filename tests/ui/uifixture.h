@@ -45,6 +45,8 @@ struct WindowFixture {
     QString Write(const QString& name, const ByteString& bytes) const;
     // Starts the window with commandLine; tables from the build's binary folder.
     bool Start(const QString& commandLine);
+    // The command line as argv's bytes, for names that are not UTF-8.
+    bool StartWithBytes(const QByteArray& commandLine);
 
     template <typename T> T* Find(const QString& name) const { return Window->findChild<T*>(name); }
     QPushButton* Button(const QString& name) const;

@@ -1,0 +1,32 @@
+// The report of a check of many files: one block of text or one JSON line per
+// file, and the summary.
+#pragma once
+
+#include "filecheck.h"
+
+#include <QByteArray>
+
+#include <string>
+
+struct CheckCounts {
+    long long Files = 0;
+    long long Loaded = 0;
+    long long Refused = 0;
+    long long Unreadable = 0;
+
+    void Add(CheckOutcome outcome);
+};
+
+// A path as it may reach a terminal: valid UTF-8 as it is, except that a
+// backslash is doubled and every control character, and every byte that is not
+// part of valid UTF-8, is written \xNN. Nothing a file name holds can move the
+// cursor, end a line or start an escape sequence.
+std::string ShownPath(const QByteArray& path);
+
+// The path's line, then every message as the single-file check prints it.
+std::string TextBlock(const CheckedFile& checked);
+// One JSON object and a line break; the schema is in the README.
+std::string JsonLine(const CheckedFile& checked);
+
+std::string TextSummary(const CheckCounts& counts);
+std::string JsonSummary(const CheckCounts& counts);

@@ -1,0 +1,92 @@
+#include "collectioncheck.h"
+
+#include "checkmessages.h"
+#include "checkreport.h"
+#include "filecheck.h"
+#include "folderwalk.h"
+#include "orderedwork.h"
+
+#include <memory>
+
+#include <sched.h>
+#include <sys/stat.h>
+
+namespace {
+
+// The arguments in their order, each folder walked as it comes.
+class ItemSource {
+public:
+    explicit ItemSource(const std::vector<FilePath>& paths) : paths_(paths) {}
+
+    std::optional<CheckItem> Next()
+    {
+        for (;;) {
+            if (walk_) {
+                if (std::optional<WalkEntry> entry = walk_->Next())
+                    return CheckItem{std::move(entry->Path), true, entry->Folder, entry->Error};
+                walk_.reset();
+            }
+            if (next_ == paths_.size())
+                return std::nullopt;
+            const QByteArray& path = paths_[next_++].Native();
+            if (!IsFolder(path))
+                return CheckItem{path, false, false, 0};
+            walk_ = std::make_unique<FolderWalk>(path);
+        }
+    }
+
+private:
+    const std::vector<FilePath>& paths_;
+    std::size_t next_ = 0;
+    std::unique_ptr<FolderWalk> walk_;
+};
+
+// What a worker hands back: the finished text, so that printing costs nothing.
+struct Report {
+    CheckOutcome Outcome = CheckOutcome::Unreadable;
+    std::string Text;
+};
+
+} // namespace
+
+bool IsFolder(const QByteArray& path)
+{
+    struct stat info {};
+    return !path.contains('\0') && ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int DefaultJobs()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return CPU_COUNT(&cores);
+    return 1;
+}
+
+int RunCollectionCheck(const CollectionRequest& request, std::FILE* out)
+{
+    ItemSource source(request.Paths);
+    CheckCounts counts;
+    const bool json = request.Json;
+    const bool answerYes = request.AnswerYes;
+    RunInOrder<CheckItem, Report>(
+        request.Jobs, [&] { return source.Next(); },
+        [&](CheckItem& item) {
+            const CheckedFile checked = CheckFile(item, answerYes);
+            return Report{checked.Outcome, json ? JsonLine(checked) : TextBlock(checked)};
+        },
+        [&](Report& report) {
+            counts.Add(report.Outcome);
+            std::fwrite(report.Text.data(), 1, report.Text.size(), out);
+        });
+    if (counts.Files == 0) {
+        std::fflush(out);
+        std::fprintf(stderr, "brontavel: %s\n", checkmsg::NothingFound.data());
+        return 2;
+    }
+    const std::string summary = json ? JsonSummary(counts) : TextSummary(counts);
+    std::fwrite(summary.data(), 1, summary.size(), out);
+    std::fflush(out);
+    return counts.Files == counts.Loaded ? 0 : 1;
+}

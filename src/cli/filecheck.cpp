@@ -1,0 +1,65 @@
+#include "filecheck.h"
+
+#include "checkmessages.h"
+#include "regularfile.h"
+
+#include <new>
+
+namespace {
+
+void Unreadable(CheckedFile& checked, std::string text)
+{
+    checked.Outcome = CheckOutcome::Unreadable;
+    checked.Messages.push_back({std::move(text), PromptIcon::Critical, PromptButtons::Ok});
+    checked.Places.emplace_back();
+}
+
+std::string ReadProblemText(const RegularFileRead& read, bool fromSearch)
+{
+    switch (read.Problem) {
+    case ReadProblem::Missing: return std::string(fromSearch ? checkmsg::Vanished : checkmsg::Missing);
+    case ReadProblem::NotRegular: return checkmsg::NotRegular(read.Kind);
+    case ReadProblem::TooLarge: return std::string(checkmsg::TooLarge);
+    case ReadProblem::System:
+    case ReadProblem::None: break;
+    }
+    return checkmsg::Unreadable(read.Error);
+}
+
+void Check(const CheckItem& item, bool answerYes, CheckedFile& checked)
+{
+    if (item.FolderError)
+        return Unreadable(checked, checkmsg::FolderUnreadable(item.Error));
+    const RegularFileRead read = ReadRegularFile(item.Path);
+    if (!read.Bytes)
+        return Unreadable(checked, ReadProblemText(read, item.FromSearch));
+    CollectingPrompter prompter(answerYes);
+    const std::optional<Song> song = ReadSong(*read.Bytes, prompter, &checked.Places);
+    checked.Messages = std::move(prompter.Messages);
+    if (!song) {
+        checked.Outcome = CheckOutcome::Refused;
+        return;
+    }
+    checked.Outcome = CheckOutcome::Loaded;
+    checked.Format = song->Format;
+    checked.Tracks = song->TrackCount();
+    checked.TimeDivision = song->TimeDivision;
+    for (int t = 1; t <= song->TrackCount(); ++t)
+        checked.Events += static_cast<std::int64_t>(song->TrackAt(t).Events.size());
+}
+
+} // namespace
+
+CheckedFile CheckFile(const CheckItem& item, bool answerYes) noexcept
+{
+    CheckedFile checked;
+    try {
+        checked.Path = item.Path;
+        Check(item, answerYes, checked);
+    } catch (const std::bad_alloc&) {
+        checked.Messages.clear();
+        checked.Places.clear();
+        Unreadable(checked, std::string(checkmsg::OutOfMemory));
+    }
+    return checked;
+}

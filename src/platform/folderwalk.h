@@ -1,0 +1,48 @@
+// The Midi files below a folder, found one at a time in the order of their
+// paths, so that a collection of any size is walked with the memory of one
+// branch of its tree.
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct WalkEntry {
+    QByteArray Path;   // the system's bytes
+    bool Folder = false; // a folder that could not be searched; Error says why
+    int Error = 0;
+};
+
+// True for the names *.mid, *.midi, *.kar and *.rmi in any letter case.
+bool HasMidiName(const QByteArray& name);
+
+class FolderWalk {
+public:
+    // Every folder below root is searched, hidden ones too; symbolic links to
+    // files are taken, links to folders are not (so the walk never loops).
+    explicit FolderWalk(QByteArray root);
+
+    // The next file with a Midi name (whatever kind of file it is: the reading
+    // decides) or folder that could not be searched; nothing once all are given.
+    // Paths come in byte order, as if the whole tree had been listed and sorted.
+    std::optional<WalkEntry> Next();
+
+private:
+    struct Name {
+        std::string Key; // the name, with a '/' after a folder's: sorted so, the paths are in order
+        bool Folder = false;
+    };
+    struct Level {
+        QByteArray Path;
+        std::vector<Name> Names;
+        std::size_t Next = 0;
+    };
+
+    // Lists a folder onto the stack; the error when it cannot be listed.
+    int Enter(const QByteArray& path);
+
+    std::vector<Level> stack_;
+    std::optional<WalkEntry> pending_; // the root, when it cannot be listed
+};
