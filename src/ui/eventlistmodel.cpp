@@ -2,6 +2,11 @@
 
 #include "plaintexttip.h"
 
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
+
+
 EventListModel::EventListModel(const Song& song, QObject* parent)
     : QAbstractListModel(parent), song_(song)
 {
@@ -11,6 +16,7 @@ void EventListModel::Rebuild(int t, const EventFilter& filter)
 {
     beginResetModel();
     events_.clear();
+    playedRow_ = -1;
     track_ = (t >= 1 && t <= song_.TrackCount()) ? t : 0;
     if (track_ != 0) {
         const std::vector<TrackEvent>& events = song_.TrackAt(track_).Events;
@@ -27,6 +33,7 @@ void EventListModel::Clear()
     beginResetModel();
     events_.clear();
     events_.shrink_to_fit();
+    playedRow_ = -1;
     track_ = 0;
     endResetModel();
 }
@@ -45,8 +52,42 @@ void EventListModel::RedrawRow(int row)
     emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
 
+int EventListModel::RowSoundingAt(std::int64_t tick) const
+{
+    // The rows follow the track, which is in time order: the first row past
+    // the tick is found by halving.
+    int low = 0;
+    int high = rowCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const int e = EventAt(middle);
+        if (Listable(e) && song_.Event(track_, e).Time > tick)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low - 1;
+}
+
+void EventListModel::SetPlayedRow(int row)
+{
+    if (row >= rowCount())
+        row = -1;
+    if (row == playedRow_)
+        return;
+    const int before = playedRow_;
+    playedRow_ = row;
+    for (const int changed : {before, row})
+        if (changed >= 0)
+            emit dataChanged(index(changed), index(changed), {Qt::BackgroundRole, PlayedRole});
+}
+
 void EventListModel::RemoveRow(int row)
 {
+    if (row == playedRow_)
+        playedRow_ = -1;
+    else if (row < playedRow_)
+        --playedRow_;
     beginRemoveRows({}, row, row);
     events_.erase(events_.begin() + row);
     endRemoveRows();
@@ -86,6 +127,18 @@ QVariant EventListModel::data(const QModelIndex& index, int role) const
         return PlainTextTip(LineText(index.row(), TipLength + 1));
     case EventNumberRole:
         return EventAt(index.row());
+    case PlayedRole:
+        return index.row() == playedRow_;
+    case Qt::BackgroundRole:
+        if (index.row() != playedRow_)
+            return {};
+        // A tint of the selection colour, so that a played line that is also
+        // selected still shows both.
+        {
+            QColor tint = QGuiApplication::palette().color(QPalette::Highlight);
+            tint.setAlpha(70);
+            return QBrush(tint);
+        }
     default:
         return {};
     }

@@ -19,6 +19,8 @@ class EventListModel final : public QAbstractListModel {
 public:
     // The row's 1-based event number in its track.
     static constexpr int EventNumberRole = Qt::UserRole;
+    // True for the line that sounds while the song plays.
+    static constexpr int PlayedRole = Qt::UserRole + 1;
     // The list shows a line up to this many characters, more than the widest
     // list can show; a text event of any length then costs what a short one costs.
     static constexpr std::size_t ShownLength = 4096;
@@ -38,6 +40,11 @@ public:
     void RemoveRow(int row);
 
     int Track() const { return track_; }
+    // The last row whose event has begun at the tick; -1 when none has.
+    int RowSoundingAt(std::int64_t tick) const;
+    // Marks the row being played (-1: none); a rebuild clears the mark.
+    void SetPlayedRow(int row);
+    int PlayedRow() const { return playedRow_; }
     int EventAt(int row) const { return events_[static_cast<std::size_t>(row)]; }
     // The line of row, its first limit characters.
     QString LineText(int row, std::size_t limit = ShownLength) const;
@@ -51,6 +58,7 @@ private:
     const Song& song_;
     LineStyle style_;
     int track_ = 0;
+    int playedRow_ = -1;
     std::vector<std::int32_t> events_;
     mutable std::string scratch_;
 };

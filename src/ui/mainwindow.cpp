@@ -7,6 +7,7 @@
 #include "eventlistmodel.h"
 #include "filechooser.h"
 #include "headertext.h"
+#include "listcontextmenu.h"
 #include "nametablefiles.h"
 #include "prompter.h"
 #include "uimessages.h"
@@ -39,9 +40,11 @@ MainWindow::MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent
     : QWidget(parent), prompter_(prompter), runner_(runner)
 {
     model_ = new EventListModel(song_, this);
+    listMenu_ = std::make_unique<ListContextMenu>();
     BuildControls();
     ConnectControls();
     BuildHistoryCommands();
+    BuildPlayback();
 }
 
 MainWindow::~MainWindow() = default;
@@ -107,6 +110,8 @@ void MainWindow::UpdateCaption()
 
 void MainWindow::MarkEdited()
 {
+    // Playback sounds a copy; once the song differs from it, it stops.
+    StopPlayback();
     document_.MarkChanged();
     ShowEditedMark();
 }
@@ -119,6 +124,7 @@ void MainWindow::ShowEditedMark()
 
 void MainWindow::LoadSong(LoadMode mode)
 {
+    StopPlayback();
     if (mode == LoadMode::ReadFile && !document_.Open(document_.Path(), prompter_).Opened()) {
         CloseSong();
         return;
@@ -181,6 +187,7 @@ bool MainWindow::CloseSong()
         return false;
 
     Controls& c = ui_;
+    StopPlayback();
     document_.Close();
     UpdateCaption();
     c.Combo1->setEnabled(false);
@@ -226,6 +233,8 @@ void MainWindow::SaveSong()
     const SaveOutcome result = document_.Save(prompter_);
     const int t = CurrentTrack();
     const auto& added = result.TracksGivenEndOfTrack;
+    if (!added.empty())
+        StopPlayback();
     if (t != 0 && std::find(added.begin(), added.end(), t) != added.end()) {
         RefreshEventList(-1);
         ui_.Command5->setEnabled(song_.EventCount(t) < MaxEvents);
@@ -249,6 +258,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    StopPlayback();
     event->accept();
 }
 

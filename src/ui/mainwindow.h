@@ -10,6 +10,7 @@
 #include "song.h"
 #include "songdocument.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <array>
@@ -20,7 +21,11 @@
 class DialogRunner;
 class EventListModel;
 class FileChooser;
+class ListContextMenu;
 class Prompter;
+class QKeyEvent;
+class QMenu;
+class SongPlayer;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -78,14 +83,17 @@ public:
     // Ctrl+Z and the event list's "Undo" entry; Ctrl+Y, Ctrl+Shift+Z and "Redo".
     void UndoStep();
     void RedoStep();
-    // The event list's right-click menu; other commands add their entries to it.
-    QMenu& EventListMenu() { return *listMenu_; }
     // Opens the editor of event eventIndex of the current track.
     void EditEvent(EditOrigin origin, int eventIndex);
 
     // The selected line (0-based), -1 for none; selecting runs the selection handler.
     int SelectedLine() const;
     void SelectLine(int line);
+
+    // Playback of the song (mainwindow_playback.cpp); the player takes its seam from here.
+    SongPlayer& Playback() { return *player_; }
+    // The event list's right-click menu; each command adds its section to it.
+    ListContextMenu& ListMenu() { return *listMenu_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -138,10 +146,17 @@ private:
     void UpdateCaption();
     void SetSongControls(bool loaded);
 
+    void BuildPlayback();
+    void AddPlaybackEntries(QMenu& menu, QPoint at);
+    // Space and Escape on the list; true when the key was playback's.
+    bool PlaybackKey(const QKeyEvent& key);
+    // From the time of the line's event; from the start for -1.
+    void PlayFromLine(int line);
+    void StopPlayback();
+    void ShowPlayedTick(qint64 tick);
     // The undo history's commands (mainwindow_history.cpp).
     void BuildHistoryCommands();
     void UpdateHistoryCommands();
-    void ShowEventListMenu(const QPoint& at);
     // Shows the song as a step left it: its track, list and selection, the header.
     void ShowStep(const StepEffect& effect);
     // Selects the first line showing eventIndex or a later event, else the last line.
@@ -156,8 +171,9 @@ private:
     DisplayState display_;
     std::optional<NameTables> names_;
     EventListModel* model_ = nullptr;
+    SongPlayer* player_ = nullptr;
+    std::unique_ptr<ListContextMenu> listMenu_;
     FileChooser* chooser_ = nullptr;
-    QMenu* listMenu_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
 

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include "eventlistmodel.h"
+#include "listcontextmenu.h"
 #include "uimessages.h"
 
 #include <QAction>
@@ -52,12 +53,11 @@ void MainWindow::BuildHistoryCommands()
     connect(undoAction_, &QAction::triggered, this, &MainWindow::UndoStep);
     connect(redoAction_, &QAction::triggered, this, &MainWindow::RedoStep);
 
-    listMenu_ = new QMenu(this);
-    listMenu_->setObjectName(QStringLiteral("EventListMenu"));
-    listMenu_->addAction(undoAction_);
-    listMenu_->addAction(redoAction_);
-    ui_.List1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui_.List1, &QWidget::customContextMenuRequested, this, &MainWindow::ShowEventListMenu);
+    listMenu_->AddSection([this](QMenu& menu, QPoint) {
+        UpdateHistoryCommands();
+        menu.addAction(undoAction_);
+        menu.addAction(redoAction_);
+    });
 
     const QUndoStack& stack = document_.History().Stack();
     connect(&stack, &QUndoStack::indexChanged, this, &MainWindow::UpdateHistoryCommands);
@@ -72,14 +72,6 @@ void MainWindow::UpdateHistoryCommands()
     redoAction_->setText(EntryText(uimsg::RedoEntry, history.RedoName()));
     undoAction_->setEnabled(history.CanUndo());
     redoAction_->setEnabled(history.CanRedo());
-}
-
-void MainWindow::ShowEventListMenu(const QPoint& at)
-{
-    if (song_.IsEmpty())
-        return;
-    UpdateHistoryCommands();
-    listMenu_->popup(ui_.List1->viewport()->mapToGlobal(at));
 }
 
 void MainWindow::UndoStep()

@@ -14,10 +14,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -110,7 +112,7 @@ void MainWindow::BuildControls()
     RightClickable(c.Check1[2], RightClickNoteOff, this);
     c.Line1 = MakeControl<QFrame>(c.Frame4, "Line1");
     c.Line1->setFrameShape(QFrame::HLine);
-    c.Line1->setFrameShadow(QFrame::Sunken);
+    c.Line1->setFrameShadow(QFrame::Plain);
     c.Command6[1] = MakeButton(c.Frame4, ControlName("Command6", 1), "&All");
     c.Command6[0] = MakeButton(c.Frame4, ControlName("Command6", 0), "&None");
 
@@ -195,14 +197,20 @@ void MainWindow::PlaceControls()
     place(c.Label8, {136, 44, 111, 21});
     place(c.Command5, {252, 44, 65, 21});
 
-    // Captions wider than their designed box (the face here may be wider than
-    // the one the sizes were drawn for) get the room they need: the option
-    // buttons within their frame, the filter boxes from the event list.
-    const auto designed = [scale](int pixels) { return static_cast<int>(std::ceil(pixels / scale)); };
-    const int option = std::min(29, std::max(25, designed(c.Option1[0]->sizeHint().width())));
-    place(c.Frame3, {324, 12, 73, 53});
-    place(c.Option1[0], {8, 20, option, 25});
-    place(c.Option1[1], {std::max(40, 12 + option), 20, option, 25});
+    // Each control has its designed rectangle unless the face here is wider than
+    // the one the sizes were drawn for and would cut its caption: then it is
+    // as wide as its caption needs (the option buttons within their frame, the
+    // filter boxes with room taken from the event list).
+    const auto needed = [scale](const QAbstractButton* button, int width) {
+        return std::max(width, static_cast<int>(std::ceil(CaptionWidth(*button) / scale)));
+    };
+    const int sharp = needed(c.Option1[0], 25);
+    const int flat = needed(c.Option1[1], 25);
+    const int flatLeft = std::max(40, 8 + sharp + 4);
+    // The frame grows only when a button would reach its border.
+    place(c.Frame3, {324, 12, std::max(73, flatLeft + flat + 4), 53});
+    place(c.Option1[0], {8, 20, sharp, 25});
+    place(c.Option1[1], {flatLeft, 20, flat, 25});
 
     place(c.Frame5, {404, 12, 213, 53});
     place(c.Command9[0], {8, 20, 35, 25});
@@ -211,18 +219,21 @@ void MainWindow::PlaceControls()
     place(c.Command11, {129, 20, 35, 25});
     place(c.Command12, {168, 20, 35, 25});
 
-    int filter = 57;
-    for (const QCheckBox* box : c.Check1)
-        filter = std::max(filter, designed(box->sizeHint().width()));
-    const int grow = filter - 57;
+    std::array<int, FilterCount> boxes{};
+    int widest = 57;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i] = needed(c.Check1[i], 57);
+        widest = std::max(widest, boxes[i]);
+    }
+    const int grow = widest - 57;
     place(c.List1, {8, 72, 529 + dx - grow, 368 + dy});
 
     place(c.Frame4, {544 + dx - grow, 67, 73 + grow, 373});
-    for (int i = 0; i < FilterCount; ++i)
-        place(c.Check1[static_cast<std::size_t>(i)], {8, 20 + 28 * i, filter, 25});
-    place(c.Line1, {8, 303, filter - 1, 2});
-    place(c.Command6[1], {8, 312, filter, 25});
-    place(c.Command6[0], {8, 340, filter, 25});
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        place(c.Check1[i], {8, 20 + 28 * static_cast<int>(i), boxes[i], 25});
+    place(c.Line1, {8, 304, 56, 1});
+    place(c.Command6[1], {8, 312, 57, 25});
+    place(c.Command6[0], {8, 340, 57, 25});
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -233,6 +244,8 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui_.List1 && event->type() == QEvent::KeyPress && PlaybackKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == ui_.List1->viewport()
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

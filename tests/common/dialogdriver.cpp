@@ -1,6 +1,7 @@
 #include "dialogdriver.h"
 
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 
 void AddControlColumns()
@@ -29,4 +30,22 @@ void CheckControlRow(const QWidget& dialog, const QString& title, const QSize& c
         QCOMPARE(frame->title(), caption);
     else
         QFAIL("a caption for a control that has none");
+}
+
+bool CaptionShownWhole(QWidget& control)
+{
+    const QSize size = control.size();
+    const QImage shown = control.grab().toImage();
+    control.resize(size.width() + 200, size.height());
+    const QImage wide = control.grab().toImage();
+    control.resize(size);
+    if (wide.copy(QRect(QPoint(0, 0), shown.size())) != shown)
+        return false;
+    // Nothing of the caption reaches past the control's own width.
+    const QRgb background = wide.pixel(wide.width() - 1, 0);
+    for (int y = 0; y < wide.height(); ++y)
+        for (int x = shown.width(); x < wide.width(); ++x)
+            if (wide.pixel(x, y) != background)
+                return false;
+    return true;
 }

@@ -93,6 +93,10 @@ inline QRect Scaled(const QWidget& dialog, const QRect& at96)
     return QRect(px(at96.left()), px(at96.top()), px(at96.width()), px(at96.height()));
 }
 
+// Whether a control shows its caption whole: drawn at its own size and drawn far
+// wider, the part it has looks the same, so nothing of the caption was cut.
+bool CaptionShownWhole(QWidget& control);
+
 // The columns of a table of controls: name, caption (title of a frame, text of a
 // button or label; empty: not compared) and geometry at 96 dots per inch.
 void AddControlColumns();

@@ -74,6 +74,38 @@ private slots:
         CheckControlRow(dialog, "Edit Time Division", QSize(305, 265));
     }
 
+    void blocksTakeAClickAnywhere_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("corner"); // where in its rectangle the click lands
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("SMPTE block, bottom right") << "Option1_1" << "bottom right" << true;
+        QTest::newRow("SMPTE block, top right") << "Option1_1" << "top right" << true;
+        QTest::newRow("rescale box, right end") << "Check1" << "right" << true;
+        QTest::newRow("standard block, bottom right") << "Option1_0" << "bottom right" << true;
+    }
+    void blocksTakeAClickAnywhere()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, corner);
+        QFETCH(bool, checked);
+        Form4Fixture f;
+        // Standard mode on 96 ticks per beat; SMPTE chosen first where the row clicks Standard.
+        f.Open(96);
+        if (name == QLatin1String("Option1_0"))
+            Click(f.Smpte());
+        auto* control = Find<QAbstractButton>(f.Dialog, name);
+        QVERIFY(control->isEnabled());
+        QVERIFY(!control->isChecked());
+        const QRect r = control->rect();
+        const QPoint at = corner == QLatin1String("bottom right") ? QPoint(r.right() - 2, r.bottom() - 2)
+                          : corner == QLatin1String("top right")  ? QPoint(r.right() - 2, r.top() + 2)
+                                                                  : QPoint(r.right() - 2, r.center().y());
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(control->isChecked(), checked);
+        QVERIFY(CaptionShownWhole(*control));
+    }
+
     void openingFillsControls_data()
     {
         QTest::addColumn<int>("division");

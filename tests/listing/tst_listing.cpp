@@ -188,8 +188,12 @@ private slots:
 
     void headerTexts()
     {
+        QCOMPARE(FormatLabelText(0), std::string("0"));
         QCOMPARE(FormatLabelText(1), std::string("1"));
+        QCOMPARE(FormatLabelText(2), std::string("2"));
         QCOMPARE(FormatLabelText(3), std::string("3 (invalid)"));
+        QCOMPARE(TracksLabelText(2, 3), std::string("3"));
+        QCOMPARE(TracksLabelText(1, 3), std::string("3"));
         QCOMPARE(TracksLabelText(0, 2), std::string("2 (invalid)"));
         QCOMPARE(TracksLabelText(1, 2), std::string("2"));
         QCOMPARE(TracksLabelText(0, 1), std::string("1"));
@@ -200,6 +204,66 @@ private slots:
         QCOMPARE(WindowCaption(false, "", false), std::string("Brontavel v0.3 - No Midi file loaded"));
         QCOMPARE(WindowCaption(true, "/songs/a.mid", false), std::string("Brontavel v0.3 - [/songs/a.mid]"));
         QCOMPARE(WindowCaption(true, "/songs/a.mid", true), std::string("Brontavel v0.3 - [/songs/a.mid]*"));
+    }
+
+    void noteNamesOfEveryPitchClass_data()
+    {
+        QTest::addColumn<int>("pitchClass");
+        QTest::addColumn<QString>("sharp");
+        QTest::addColumn<QString>("flat");
+        const char* const sharps[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+        const char* const flats[12] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
+        for (int pc = 0; pc < 12; ++pc)
+            QTest::addRow("%s / %s", sharps[pc], flats[pc]) << pc << sharps[pc] << flats[pc];
+    }
+    void noteNamesOfEveryPitchClass()
+    {
+        QFETCH(int, pitchClass);
+        QFETCH(QString, sharp);
+        QFETCH(QString, flat);
+        // The shipped table, in every octave, and as a line shows it.
+        const NameTables& names = Names();
+        for (int note = pitchClass; note < 128; note += 12) {
+            const QString octave = QStringLiteral("-%1").arg(note / 12);
+            QCOMPARE(QString::fromStdString(names.NoteNames[std::size_t(note)][0]), sharp + octave);
+            QCOMPARE(QString::fromStdString(names.NoteNames[std::size_t(note)][1]), flat + octave);
+        }
+        const ByteString noteOn = {0x00, 0x90, static_cast<std::uint8_t>(60 + pitchClass), 0x40};
+        QCOMPARE(Line(noteOn, false), "0\tChannel: 1; Note On: " + sharp + "-5; Velocity: 64");
+        QCOMPARE(Line(noteOn, true), "0\tChannel: 1; Note On: " + flat + "-5; Velocity: 64");
+    }
+
+    void keyTextsAtTheEdgesOfTheAccidentals_data()
+    {
+        QTest::addColumn<int>("sf");
+        QTest::addColumn<int>("mi");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0, major") << 0 << 0 << "no accidentals: C major";
+        QTest::newRow("1 sharp, major") << 1 << 0 << "1 sharps: G major";
+        QTest::newRow("7 sharps, major") << 7 << 0 << "7 sharps: C# major";
+        QTest::newRow("8 sharps, major") << 8 << 0 << "invalid number of accidentals, major mode";
+        QTest::newRow("8 flats, major") << 248 << 0 << "invalid number of accidentals, major mode";
+        QTest::newRow("7 flats, major") << 249 << 0 << "7 flats: Cb major";
+        QTest::newRow("1 flat, major") << 255 << 0 << "1 flats: F major";
+        QTest::newRow("7 sharps, minor") << 7 << 1 << "7 sharps: A# minor";
+        QTest::newRow("8 sharps, minor") << 8 << 1 << "invalid number of accidentals, minor mode";
+        QTest::newRow("8 flats, minor") << 248 << 1 << "invalid number of accidentals, minor mode";
+        QTest::newRow("7 flats, minor") << 249 << 1 << "7 flats: Ab minor";
+        QTest::newRow("1 flat, minor") << 255 << 1 << "1 flats: D minor";
+        QTest::newRow("7 sharps, mode 2") << 7 << 2 << "7 sharps, invalid mode";
+        QTest::newRow("8 sharps, mode 2") << 8 << 2 << "invalid number of accidentals, invalid mode";
+        QTest::newRow("8 flats, mode 2") << 248 << 2 << "invalid number of accidentals, invalid mode";
+        QTest::newRow("7 flats, mode 255") << 249 << 255 << "7 flats, invalid mode";
+        QTest::newRow("128, major") << 128 << 0 << "invalid number of accidentals, major mode";
+    }
+    void keyTextsAtTheEdgesOfTheAccidentals()
+    {
+        QFETCH(int, sf);
+        QFETCH(int, mi);
+        QFETCH(QString, text);
+        QCOMPARE(QString::fromStdString(KeyText(std::uint8_t(sf), std::uint8_t(mi), Names())), text);
+        const ByteString key = {0x00, 0xFF, 0x59, 0x02, std::uint8_t(sf), std::uint8_t(mi)};
+        QCOMPARE(Line(key), QStringLiteral("0\tMeta Event: 89 (Key Signature); Values: %1, %2 (%3)").arg(sf).arg(mi).arg(text));
     }
 
     void nameTablesFromFiles()

@@ -131,6 +131,11 @@ private slots:
                                                       << QStringList{Warning(smfmsg::ZeroTicksPerFrame)} << true;
         QTest::newRow("SMPTE 25 fps 40 ticks") << Song0(1, 32768 + 25 * 256 + 40, {goodTrack}) << false
                                                << QStringList{} << true;
+        for (const int ticks : {1, 127, 128, 255})
+            QTest::addRow("SMPTE 25 fps %d ticks", ticks) << Song0(1, 32768 + 25 * 256 + ticks, {goodTrack}) << false
+                                                          << QStringList{} << true;
+        QTest::newRow("SMPTE 25 fps 0 ticks, No") << Song0(1, 32768 + 25 * 256, {goodTrack}) << false
+                                                  << QStringList{Warning(smfmsg::ZeroTicksPerFrame)} << false;
         QTest::newRow("header cut after format") << smf({"MThd", u32(6), u16(3)}) << true
                                                  << QStringList{Warning(smfmsg::FormatInvalidWarning), general} << false;
         QTest::newRow("no track chunk") << smf({"MThd", u32(6), u16(1), u16(1), u16(96)}) << true

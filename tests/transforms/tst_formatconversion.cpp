@@ -105,6 +105,41 @@ private slots:
         QCOMPARE(song.EventCount(1), MaxEvents);
     }
 
+    void splitAtTheDeltaLimit_data()
+    {
+        QTest::addColumn<Song>("song");
+        QTest::addColumn<bool>("converted");
+        const std::int32_t M = MaxDeltaTime;
+        QTest::newRow("gap in a channel of the largest delta") << Format0({Note(0, 0), Note(M, 0)}) << true;
+        QTest::newRow("gap in a channel one past it") << Format0({Note(0, 0), Note(M + 1, 0)}) << false;
+        QTest::newRow("a channel's first event at the largest delta") << Format0({Note(0, 1), Note(M, 2)}) << true;
+        QTest::newRow("a channel's first event one past it") << Format0({Note(0, 1), Note(M + 1, 2)}) << false;
+        Song meta = Format0({Note(0, 0), Note(M, 0)});
+        AppendMeta(meta, 1, M, 81, {7, 0xA1, 0x20});
+        QTest::newRow("the meta track's first event at the largest delta") << meta << true;
+        Song lateMeta = Format0({Note(0, 0), Note(M + 1, 0)});
+        AppendMeta(lateMeta, 1, M + 1, 81, {7, 0xA1, 0x20});
+        QTest::newRow("the meta track's first event one past it") << lateMeta << false;
+    }
+    void splitAtTheDeltaLimit()
+    {
+        QFETCH(Song, song);
+        QFETCH(bool, converted);
+        const Song before = song;
+        FakePrompter prompter;
+        QCOMPARE(ChangeFormat(song, prompter, 1), converted ? TransformOutcome::Changed : TransformOutcome::Refused);
+        if (!converted) {
+            QCOMPARE(prompter.Texts(), std::vector<std::string>{std::string(transformmsg::DeltaTooLong)});
+            QVERIFY(song == before);
+            return;
+        }
+        QVERIFY(prompter.Calls.empty());
+        QCOMPARE(song.Format, 1);
+        for (int t = 1; t <= song.TrackCount(); ++t)
+            for (int e = 2; e <= song.EventCount(t); ++e)
+                QVERIFY(song.Event(t, e).Time - song.Event(t, e - 1).Time <= MaxDeltaTime);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<Song>("song");

@@ -225,6 +225,8 @@ private slots:
                                            << "Warning: a time division of 0 ticks per frame is invalid.\r\n"
                                               "Do you want to proceed anyway?";
         QTest::newRow("0 frames per second") << SmpteDivision(0, 40) << false << QString();
+        for (const int ticks : {1, 127, 128, 255})
+            QTest::addRow("%d ticks per frame", ticks) << SmpteDivision(25, ticks) << false << QString();
     }
     void zeroDivisionWarning()
     {

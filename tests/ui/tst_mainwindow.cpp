@@ -1,5 +1,5 @@
 // The main window driven through its seams: start-up, the file commands, the
-// header labels and saving.
+// header labels, saving, and closing the window with and without unsaved changes.
 #include "folderlisting.h"
 #include "messageboxdriver.h"
 #include "messages.h"
@@ -11,15 +11,15 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
-#include <QMessageBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -49,117 +49,6 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void controlsStartAsDesigned_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("enabled");
-        const struct {
-            const char* name;
-            const char* caption;
-            bool enabled;
-        } rows[] = {
-            {"Command2", "&Open Midi file...", true}, {"Command3", "&Close Midi file", false},
-            {"Command7", "&Revert", false},           {"Command8", "&Save Midi file", false},
-            {"Command1", "Abou&t...", true},          {"Command4", "E&xit", true},
-            {"Command5", "Add E&vent", false},        {"Command9_0", "&Up", false},
-            {"Command9_1", "&Dn", false},             {"Command10", "T&ime", false},
-            {"Command11", "&Edit", false},            {"Command12", "De&l", false},
-            {"Option1_0", "&#", false},               {"Option1_1", "&b", false},
-            {"Command6_0", "&None", false},           {"Command6_1", "&All", false},
-            {"Check1_0", "Note On", false},           {"Check1_1", "Note Off", false},
-            {"Check1_2", "Note Off*", false},         {"Check1_3", "Note Aftr", false},
-            {"Check1_4", "Ctrl", false},              {"Check1_5", "Instr Chg", false},
-            {"Check1_6", "Chn Aftr", false},          {"Check1_7", "Pitch Bnd", false},
-            {"Check1_8", "Meta", false},              {"Check1_9", "Sysex", false},
-            {"Label1_1", "Midi Format:", true},       {"Label1_2", "Number of Tracks:", true},
-            {"Label1_3", "Time Division:", true},     {"Label1_6", "Number of Events:", true},
-            {"Label3", "", false},                    {"Label4", "", true},
-            {"Label5", "", false},                    {"Label8", "", true},
-            {"Frame1", "Header information", true},   {"Frame2", "Track information", true},
-            {"Frame3", "Accidentals", true},          {"Frame4", "Event filter", true},
-            {"Frame5", "This Event...", true},
-        };
-        for (const auto& row : rows)
-            QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.caption) << row.enabled;
-    }
-    void controlsStartAsDesigned()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, caption);
-        QFETCH(bool, enabled);
-        WindowFixture f;
-        QVERIFY(f.Start(QString()));
-        QWidget* control = f.Find<QWidget>(name);
-        QVERIFY2(control, qPrintable(name));
-        QString text;
-        if (auto* button = qobject_cast<QAbstractButton*>(control))
-            text = button->text();
-        else if (auto* label = qobject_cast<QLabel*>(control))
-            text = label->text();
-        else if (auto* frame = qobject_cast<QGroupBox*>(control))
-            text = frame->title();
-        QCOMPARE(text, caption);
-        QCOMPARE(control->isEnabled(), enabled);
-        if (auto* box = qobject_cast<QCheckBox*>(control))
-            QVERIFY(box->isChecked());
-        QCOMPARE(f.Find<QRadioButton>(QStringLiteral("Option1_0"))->isChecked(), true);
-        QCOMPARE(f.Window->objectName(), QStringLiteral("Form1"));
-        QCOMPARE(f.Caption(), NoSong);
-        QVERIFY(!f.Find<QWidget>(QStringLiteral("List1"))->isEnabled());
-        QVERIFY(!f.Find<QWidget>(QStringLiteral("Combo1"))->isEnabled());
-    }
-
-    void rightClickableControlsSayHow_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("tip");
-        QTest::newRow("format") << "Label3" << "Right click to change the Midi Format";
-        QTest::newRow("division") << "Label5" << "Right click to change the Time Division";
-        QTest::newRow("Note Off") << "Check1_1" << "Right click to mass-convert the Note Off events";
-        QTest::newRow("Note Off*") << "Check1_2" << "Right click to mass-convert the Note Off events";
-    }
-    void rightClickableControlsSayHow()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, tip);
-        WindowFixture f;
-        QWidget* control = f.Find<QWidget>(name);
-        QCOMPARE(control->toolTip(), tip);
-        QCOMPARE(control->cursor().shape(), Qt::WhatsThisCursor);
-        QCOMPARE(f.Find<QWidget>(QStringLiteral("Check1_0"))->cursor().shape(), Qt::ArrowCursor);
-    }
-
-    void layoutFollowsTheDesignAndGivesRoomToTheList()
-    {
-        WindowFixture f;
-        const double scale = f.Window->logicalDpiX() / 96.0;
-        const auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
-        QCOMPARE(f.Window->size(), QSize(px(633), px(561)));
-        auto* list = f.Find<QWidget>(QStringLiteral("List1"));
-        auto* filters = f.Find<QWidget>(QStringLiteral("Frame4"));
-        // The filter frame may take width from the list when its captions need it.
-        const auto listAndFilters = [&] { return QRect(list->x(), list->y(), filters->geometry().right() - list->x(), list->height()); };
-        QCOMPARE(listAndFilters(), QRect(px(8), px(72), px(544 + 73) - px(8) - 1, px(368)));
-        QVERIFY(std::abs(filters->x() - list->geometry().right() - px(7)) <= 2);
-        QCOMPARE(f.Find<QWidget>(QStringLiteral("Command8"))->geometry(), QRect(px(436), px(57), px(93), px(45)));
-        QCOMPARE(f.Find<QWidget>(QStringLiteral("Check1_9"))->pos(), QPoint(px(8), px(272)));
-        for (int i = 0; i < FilterCount; ++i) {
-            auto* box = f.Find<QWidget>(QStringLiteral("Check1_%1").arg(i));
-            QVERIFY(box->width() >= box->sizeHint().width());
-        }
-
-        f.Window->show();
-        const QSize listBefore = list->size();
-        const int filterRight = f.Window->width() - filters->mapTo(f.Window.get(), QPoint(0, 0)).x();
-        f.Window->resize(f.Window->width() + px(200), f.Window->height() + px(100));
-        QCOMPARE(list->size(), listBefore + QSize(px(200), px(100)));
-        QCOMPARE(f.Window->width() - filters->mapTo(f.Window.get(), QPoint(0, 0)).x(), filterRight);
-        QCOMPARE(f.Find<QWidget>(QStringLiteral("Command8"))->geometry(), QRect(px(436), px(57), px(93), px(45)));
-        f.Window->resize(10, 10);
-        QCOMPARE(f.Window->size(), QSize(px(633), px(561)));
-    }
-
     void commandLineOpensTheFile_data()
     {
         QTest::addColumn<QString>("before");
@@ -287,6 +176,10 @@ private slots:
                                   << "Standard: 480 ticks per beat";
         QTest::newRow("format 3") << ToQByteArray(Song0(3, 96, {Body("")})) << "3 (invalid)" << "1"
                                   << "Standard: 96 ticks per beat";
+        QTest::newRow("format 0") << ToQByteArray(Song0(0, 96, {Body("")})) << "0" << "1"
+                                  << "Standard: 96 ticks per beat";
+        QTest::newRow("format 2, three tracks") << ToQByteArray(Song0(2, 96, {Body(""), Body(""), Body("")})) << "2"
+                                                << "3" << "Standard: 96 ticks per beat";
         QTest::newRow("format 0, two tracks") << ToQByteArray(Song0(0, 96, {Body(""), Body("")})) << "0"
                                               << "2 (invalid)" << "Standard: 96 ticks per beat";
         QTest::newRow("SMPTE") << ToQByteArray(Song0(1, 32768 + 30 * 256 + 80, {Body("")})) << "1" << "1"

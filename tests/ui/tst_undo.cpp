@@ -67,15 +67,19 @@ QMenu* OpenMenu(WindowFixture& f)
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
-// The entries of the list's menu as "text" or "text (disabled)"; closes it.
+// The history's entries of the list's menu as "text" or "text (disabled)"; closes it.
 QStringList MenuEntries(WindowFixture& f)
 {
     QStringList entries;
     QMenu* menu = OpenMenu(f);
     if (!menu)
         return {QStringLiteral("no menu")};
-    for (QAction* action : menu->actions())
+    // The history's section comes first; playback's follows a separator.
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            break;
         entries.append(action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (disabled)")));
+    }
     QTest::keyClick(menu, Qt::Key_Escape);
     return entries;
 }

@@ -1,0 +1,264 @@
+// Playback's figures: the offline render of a typical 3-minute song and of the
+// first minute of the largest song of the peer comparison (200 tracks of 32,000
+// events), as multiples of real time on one core, and the time from the Space
+// key on the event list to the first audio buffer, through a null audio driver
+// that takes buffers at a device's pace. build/bin/bench_playback [runs]
+#include "dialogrunner.h"
+#include "fakeprompter.h"
+#include "fileio.h"
+#include "liveplayer.h"
+#include "mainwindow.h"
+#include "memorytuning.h"
+#include "offlinerender.h"
+#include "reader.h"
+#include "songgen.h"
+#include "songplayer.h"
+#include "steptiming.h"
+#include "writer.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+const std::string SoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+constexpr int Rate = 44100;
+
+class NullRunner final : public DialogRunner {
+public:
+    int Run(QDialog&) override { return 0; }
+};
+
+class CountingSink final : public FrameSink {
+public:
+    std::int64_t Frames = 0;
+    bool Write(const std::int16_t*, std::size_t count) override
+    {
+        Frames += static_cast<std::int64_t>(count);
+        return true;
+    }
+};
+
+void Put(ByteString& out, std::uint32_t delta, std::initializer_list<int> bytes)
+{
+    AppendVarLen(out, delta);
+    for (const int b : bytes)
+        out.push_back(static_cast<std::uint8_t>(b));
+}
+
+ByteString Track(const ByteString& events)
+{
+    ByteString out = BytesOf("MTrk");
+    const ByteString closed = [&] {
+        ByteString body = events;
+        body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+        return body;
+    }();
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(closed.size() >> shift));
+    out.insert(out.end(), closed.begin(), closed.end());
+    return out;
+}
+
+// A pop song of 3 minutes at 120 BPM, 480 ticks per beat: drums in eighths,
+// bass in eighths, piano chords on every beat, a string pad, a melody; about
+// 12,000 events and 20 to 30 voices sounding at once.
+ByteString TypicalSong()
+{
+    constexpr int Beat = 480;
+    constexpr int Beats = 360;
+    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    std::vector<ByteString> tracks(6);
+    Put(tracks[0], 0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
+    const int programs[5][2] = {{0, 0}, {1, 33}, {2, 0}, {3, 48}, {4, 73}};
+    for (const auto& [channel, program] : programs) {
+        ByteString& t = tracks[static_cast<std::size_t>(channel + 1)];
+        Put(t, 0, {0xC0 | channel, program});
+        Put(t, 0, {0xB0 | channel, 7, 100});
+        Put(t, 0, {0xB0 | channel, 10, 20 + 20 * channel});
+    }
+    ByteString& drums = tracks[1];
+    Put(drums, 0, {0xB9, 7, 110});
+    for (int e = 0; e < Beats * 2; ++e) {
+        Put(drums, 0, {0x99, 42, 80});
+        if (e % 4 == 0)
+            Put(drums, 0, {0x99, 36, 110});
+        if (e % 4 == 2)
+            Put(drums, 0, {0x99, 38, 100});
+        Put(drums, Beat / 2, {0x89, 42, 0});
+    }
+    for (int beat = 0; beat < Beats; ++beat) {
+        const auto& chord = chords[(beat / 4) % 4];
+        Put(tracks[2], 0, {0x91, chord[0] - 24, 100});
+        Put(tracks[2], Beat / 2, {0x81, chord[0] - 24, 0});
+        Put(tracks[2], 0, {0x91, chord[0] - 12, 100});
+        Put(tracks[2], Beat / 2, {0x81, chord[0] - 12, 0});
+        for (const int key : chord)
+            Put(tracks[3], 0, {0x92, key, 80});
+        for (int i = 0; i < 3; ++i)
+            Put(tracks[3], i == 0 ? Beat - 20 : 0, {0x82, chord[i], 0});
+        Put(tracks[3], 20, {0xB2, 64, beat % 4 == 0 ? 127 : 0});
+        if (beat % 4 == 0) {
+            for (const int key : chord)
+                Put(tracks[4], 0, {0x93, key + 12, 60});
+            for (int i = 0; i < 3; ++i)
+                Put(tracks[4], i == 0 ? 4 * Beat : 0, {0x83, chord[i] + 12, 0});
+        }
+        Put(tracks[5], 0, {0x94, 72 + (beat * 7) % 12, 90});
+        Put(tracks[5], Beat / 2, {0x84, 72 + (beat * 7) % 12, 0});
+        Put(tracks[5], 0, {0xE4, 0, 64 + (beat % 3)});
+        Put(tracks[5], 0, {0x94, 74 + (beat * 5) % 12, 90});
+        Put(tracks[5], Beat / 2, {0x84, 74 + (beat * 5) % 12, 0});
+    }
+    ByteString file = BytesOf("MThd");
+    file.insert(file.end(), {0, 0, 0, 6, 0, 1, 0, static_cast<std::uint8_t>(tracks.size()), 0x01, 0xE0});
+    for (const ByteString& t : tracks) {
+        const ByteString chunk = Track(t);
+        file.insert(file.end(), chunk.begin(), chunk.end());
+    }
+    return file;
+}
+
+std::shared_ptr<const Song> Load(const ByteString& bytes)
+{
+    FakePrompter prompter;
+    prompter.DefaultYes = true;
+    auto song = ReadSong(bytes, prompter);
+    return song ? std::make_shared<const Song>(std::move(*song)) : nullptr;
+}
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct RenderFigure {
+    double AudioSeconds = 0;
+    double WallSeconds = 0;
+    double CpuSeconds = 0;
+};
+
+RenderFigure TimeRender(const std::shared_ptr<const Song>& song, std::int64_t maxFrames, int runs)
+{
+    std::vector<RenderFigure> figures;
+    for (int run = 0; run < runs; ++run) {
+        CountingSink sink;
+        const double cpu = ThreadSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        const AudioResult result = RenderOffline({song, 1, 0}, SoundFont, sink, {maxFrames});
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!result) {
+            std::fprintf(stderr, "render failed: %s\n", result.Detail.c_str());
+            return {};
+        }
+        figures.push_back({static_cast<double>(sink.Frames) / Rate, wall, ThreadSeconds() - cpu});
+    }
+    std::sort(figures.begin(), figures.end(),
+              [](const RenderFigure& a, const RenderFigure& b) { return a.WallSeconds < b.WallSeconds; });
+    return figures[figures.size() / 2];
+}
+
+// Milliseconds from the Space key to the first buffer the driver took: the
+// first play of a window (which opens the synth and loads the sound font),
+// then the median of later plays.
+struct Latency {
+    double First = 0;
+    Timing Later;
+};
+
+Latency TimeKeyToBuffer(const QString& songPath, int runs)
+{
+    FakePrompter prompter;
+    NullRunner runner;
+    MainWindow window(prompter, runner);
+    LivePlayer* player = nullptr;
+    window.Playback().SetFactory([&] {
+        auto made = std::make_unique<LivePlayer>(SoundFont, AudioOutput::Null);
+        player = made.get();
+        return PlayerSetup{std::move(made), QString::fromStdString(SoundFont), {}};
+    });
+    window.Startup(songPath.toUtf8(), QStringLiteral(BRONTAVEL_BIN_DIR));
+    window.show();
+    auto* list = window.findChild<QListView*>(QStringLiteral("List1"));
+    list->setFocus();
+    QCoreApplication::processEvents();
+    const auto once = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        QTest::keyClick(list, Qt::Key_Space);
+        player->WaitIdle();
+        while (player->FirstBufferTime() == 0)
+            std::this_thread::yield();
+        const double ms = static_cast<double>(player->FirstBufferTime()
+                                              - std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                    start.time_since_epoch())
+                                                    .count())
+                          / 1e6;
+        QTest::keyClick(list, Qt::Key_Space);
+        player->WaitIdle();
+        QCoreApplication::processEvents();
+        return ms;
+    };
+    Latency latency;
+    latency.First = once();
+    std::vector<double> later;
+    for (int i = 0; i < runs; ++i)
+        later.push_back(once());
+    std::sort(later.begin(), later.end());
+    latency.Later = {later[later.size() / 2], later.back()};
+    return latency;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TuneAllocatorForLargeSongs();
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    const ByteString typicalBytes = TypicalSong();
+    const ByteString largestBytes = GenerateSmf(1, 200, 32000, 200);
+    const auto typical = Load(typicalBytes);
+    const auto largest = Load(largestBytes);
+    if (!typical || !largest) {
+        std::fprintf(stderr, "a generated song did not load\n");
+        return 1;
+    }
+    int typicalEvents = 0;
+    for (int t = 1; t <= typical->TrackCount(); ++t)
+        typicalEvents += typical->EventCount(t);
+
+    std::printf("Sound font %s, 44,100 Hz, FluidSynth's defaults (one core); median of %d runs.\n\n",
+                SoundFont.c_str(), runs);
+    std::printf("| render | audio s | wall s | CPU s | x real time |\n|---|---:|---:|---:|---:|\n");
+    const RenderFigure t = TimeRender(typical, 0, runs);
+    std::printf("| typical song (%d tracks, %d events, 3 min) | %.1f | %.3f | %.3f | %.0f |\n", typical->TrackCount(),
+                typicalEvents, t.AudioSeconds, t.WallSeconds, t.CpuSeconds, t.AudioSeconds / t.WallSeconds);
+    const RenderFigure l = TimeRender(largest, 60 * Rate, std::max(1, runs / 2));
+    std::printf("| largest song, first minute (200 tracks, 6.4 M events) | %.1f | %.3f | %.3f | %.0f |\n",
+                l.AudioSeconds, l.WallSeconds, l.CpuSeconds, l.AudioSeconds / l.WallSeconds);
+
+    QTemporaryDir folder;
+    const QString typicalPath = folder.filePath("typical.mid");
+    const QString largestPath = folder.filePath("largest.mid");
+    ReplaceFileAtomically(typicalPath, typicalBytes);
+    ReplaceFileAtomically(largestPath, largestBytes);
+    std::printf("\n| Space to the first audio buffer | first play ms | later plays, median ms | worst ms |\n"
+                "|---|---:|---:|---:|\n");
+    const Latency a = TimeKeyToBuffer(typicalPath, runs);
+    std::printf("| typical song | %.1f | %.1f | %.1f |\n", a.First, a.Later.Median, a.Later.Worst);
+    const Latency b = TimeKeyToBuffer(largestPath, runs);
+    std::printf("| largest song | %.1f | %.1f | %.1f |\n", b.First, b.Later.Median, b.Later.Worst);
+    return 0;
+}
