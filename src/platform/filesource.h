@@ -17,6 +17,11 @@ public:
     static std::unique_ptr<FileSource> Open(const FilePath& path);
     // The same for a name written as characters (a test's scratch file).
     static std::unique_ptr<FileSource> Open(const QString& path) { return Open(FilePath::FromText(path)); }
+    // Takes over fd, open for reading on a regular file of that size.
+    static std::unique_ptr<FileSource> FromDescriptor(int fd, std::size_t size)
+    {
+        return std::unique_ptr<FileSource>(new FileSource(fd, size));
+    }
 
     ~FileSource() override;
     FileSource(const FileSource&) = delete;

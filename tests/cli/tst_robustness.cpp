@@ -260,16 +260,23 @@ ls -A "$m" > "$r/files.txt")sh";
     void hugeFilesTakeLittleMemory_data()
     {
         QTest::addColumn<ByteString>("song");
+        QTest::addColumn<QStringList>("options"); // --json: the check of a collection
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("out");
-        QTest::newRow("a 26-byte song, then zeros") << Song0(0, 96, {Hex("00 FF 2F 00")}) << 0 << QString();
-        QTest::newRow("a track that claims the whole file")
-            << smf({"MThd", u32(6), u16(0), u16(1), u16(96), "MTrk", u32(HugeFile - 22), {0x00, 0x90, 0x3C, 0x40}}) << 1
-            << "Track 1 contains more than 32767 events.\n\n";
+        QTest::addColumn<QString>("out"); // all of it, or for --json a part
+        const ByteString small = Song0(0, 96, {Hex("00 FF 2F 00")});
+        const ByteString claiming =
+            smf({"MThd", u32(6), u16(0), u16(1), u16(96), "MTrk", u32(HugeFile - 22), {0x00, 0x90, 0x3C, 0x40}});
+        const QString tooMany = "Track 1 contains more than 32767 events.";
+        QTest::newRow("a 26-byte song, then zeros") << small << QStringList() << 0 << QString();
+        QTest::newRow("a track that claims the whole file") << claiming << QStringList() << 1 << tooMany + "\n\n";
+        QTest::newRow("in a collection, a 26-byte song") << small << QStringList{"--json"} << 0
+                                                          << QString("\"loaded\":true");
+        QTest::newRow("in a collection, a claiming track") << claiming << QStringList{"--json"} << 1 << tooMany;
     }
     void hugeFilesTakeLittleMemory()
     {
         QFETCH(ByteString, song);
+        QFETCH(QStringList, options);
         QFETCH(int, status);
         QFETCH(QString, out);
         const QTemporaryDir scratch;
@@ -278,9 +285,14 @@ ls -A "$m" > "$r/files.txt")sh";
         QCOMPARE(file.write(ToQByteArray(song)), qint64(song.size()));
         QVERIFY(file.resize(HugeFile)); // sparse: the zeros take no room on the disk
         file.close();
-        const Peak run = RunForPeakMemory(BrontavelBinary, {"--check", file.fileName()}, scratch.filePath("out.txt"));
+        const Peak run = RunForPeakMemory(BrontavelBinary, QStringList{"--check"} + options + QStringList{file.fileName()},
+                                          scratch.filePath("out.txt"));
         QCOMPARE(run.Status, status);
-        QCOMPARE(QString::fromUtf8(Read(scratch.filePath("out.txt"))), out);
+        const QString printed = QString::fromUtf8(Read(scratch.filePath("out.txt")));
+        if (options.isEmpty())
+            QCOMPARE(printed, out);
+        else
+            QVERIFY2(printed.contains(out), qPrintable(printed));
         // Far below the file's 1.5 GB, and well above what the program needs
         // even under the sanitizers.
         QVERIFY2(run.Kilobytes > 0 && run.Kilobytes < 300 * 1024, qPrintable(QString::number(run.Kilobytes)));
