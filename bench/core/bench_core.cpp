@@ -23,6 +23,23 @@ public:
     }
 };
 
+// The file's bytes in memory behind the source interface a file on disk has, so
+// that the reading through a window is measured without the disk.
+class MemoryFile final : public ByteSource {
+public:
+    explicit MemoryFile(const ByteString& bytes) : bytes_(bytes) {}
+    std::size_t Size() const override { return bytes_.size(); }
+    std::size_t ReadAt(std::size_t offset, std::span<std::uint8_t> out) const override
+    {
+        const std::size_t count = std::min(out.size(), bytes_.size() - offset);
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), count, out.begin());
+        return count;
+    }
+
+private:
+    const ByteString& bytes_;
+};
+
 double MedianSeconds(int runs, const std::function<void()>& work)
 {
     std::vector<double> times;
@@ -127,6 +144,9 @@ int main()
     const double readBase = MedianSeconds(runs, [&] { events = BareDecode(file, bare); });
     std::printf("song: 200 tracks x 32000 events, %zu bytes, %zu events\n", file.size(), events);
     Report("read (ReadSong)", read, readBase, double(events), double(file.size()));
+    const MemoryFile source(file);
+    const double readSource = MedianSeconds(runs, [&] { song = ReadSong(source, prompter); });
+    Report("read from a source (ReadSong)", readSource, readBase, double(events), double(file.size()));
 
     ByteString image;
     const double write = MedianSeconds(runs, [&] { image = *BuildImage(*song, prompter).Image; });

@@ -14,7 +14,7 @@ void Unreadable(CheckedFile& checked, std::string text)
     checked.Places.emplace_back();
 }
 
-std::string ReadProblemText(const RegularFileRead& read, bool fromSearch)
+std::string ReadProblemText(const RegularFileOpen& read, bool fromSearch)
 {
     switch (read.Problem) {
     case ReadProblem::Missing: return std::string(fromSearch ? checkmsg::Vanished : checkmsg::Missing);
@@ -30,11 +30,13 @@ void Check(const CheckItem& item, bool answerYes, CheckedFile& checked)
 {
     if (item.FolderError)
         return Unreadable(checked, checkmsg::FolderUnreadable(item.Error));
-    const RegularFileRead read = ReadRegularFile(item.Path);
-    if (!read.Bytes)
-        return Unreadable(checked, ReadProblemText(read, item.FromSearch));
+    // Read as the chunks are reached, so that a huge file, or one whose lengths
+    // claim more than it holds, costs what the check reads of it.
+    const RegularFileOpen file = OpenRegularFile(item.Path);
+    if (!file.Source)
+        return Unreadable(checked, ReadProblemText(file, item.FromSearch));
     CollectingPrompter prompter(answerYes);
-    const std::optional<Song> song = ReadSong(*read.Bytes, prompter, &checked.Places);
+    const std::optional<Song> song = ReadSong(*file.Source, prompter, &checked.Places);
     checked.Messages = std::move(prompter.Messages);
     if (!song) {
         checked.Outcome = CheckOutcome::Refused;

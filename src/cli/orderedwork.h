@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -11,84 +12,74 @@
 #include <thread>
 #include <vector>
 
+// How many results, per job, may wait for an earlier one: they are only text,
+// while the items being worked on hold whole files.
+inline constexpr std::size_t OrderedBacklog = 8;
+
 // Calls work(item) for every item next() gives until it gives nothing, on up to
-// jobs threads, and done(result) on this thread in the order of the items. At
-// most twice jobs items are between next() and done() at any time. next() and
-// done() run on this thread only; work must not touch shared state.
+// jobs threads, and done(result) for every result in the order of the items. At
+// most jobs items are worked on at a time, and fewer than OrderedBacklog × jobs
+// results wait for an earlier one. next() and done() are called one at a time, never
+// beside each other, from whichever thread is free; work must not touch shared
+// state. Each thread takes its next item and hands on what is ready itself, so
+// a stream of tiny items costs no hand-over between threads.
 template <class Item, class Result>
 void RunInOrder(int jobs, const std::function<std::optional<Item>()>& next,
                 const std::function<Result(Item&)>& work, const std::function<void(Result&)>& done)
 {
-    struct Slot {
-        std::optional<Item> Work;
-        std::optional<Result> Done;
-    };
-    std::deque<Slot> queue; // from the oldest item not yet handed to done()
-    std::size_t first = 0;  // the number of that item
-    std::size_t taken = 0;  // items a worker has started
-    std::size_t given = 0;  // items next() gave
-    bool ended = false;
-    std::mutex lock;
-    std::condition_variable workWaiting;
-    std::condition_variable resultWaiting;
-
-    const auto worker = [&] {
-        std::unique_lock guard(lock);
-        for (;;) {
-            workWaiting.wait(guard, [&] { return taken < given || ended; });
-            if (taken == given)
-                return;
-            // References into a deque survive pushes at its back and pops at its
-            // front; this slot is not popped before it has its result.
-            Slot& slot = queue[taken++ - first];
-            guard.unlock();
-            Result result = work(*slot.Work);
-            guard.lock();
-            slot.Work.reset();
-            slot.Done = std::move(result);
-            resultWaiting.notify_one();
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < jobs && jobs > 1; ++i) {
-        try {
-            threads.emplace_back(worker);
-        } catch (const std::system_error&) {
-            break; // fewer threads, or none: this thread does the work below
-        }
-    }
-    if (threads.empty()) {
+    if (jobs <= 1) {
         while (std::optional<Item> item = next()) {
             Result result = work(*item);
             done(result);
         }
         return;
     }
+    const std::size_t window = OrderedBacklog * static_cast<std::size_t>(jobs);
+    std::deque<std::optional<Result>> waiting; // results from the oldest not handed on
+    std::size_t first = 0;                     // the number of that oldest item
+    std::size_t given = 0;                     // items next() gave
+    bool ended = false;
+    std::mutex lock;
+    std::condition_variable room;
 
-    const std::size_t window = 2 * threads.size();
-    for (;;) {
-        while (!ended && given - first < window) {
-            std::optional<Item> item = next();
-            const std::lock_guard guard(lock);
-            if (item) {
-                queue.push_back({std::move(item), std::nullopt});
-                ++given;
-                workWaiting.notify_one();
-            } else {
-                ended = true;
-                workWaiting.notify_all();
-            }
-        }
+    const auto worker = [&] {
         std::unique_lock guard(lock);
-        resultWaiting.wait(guard, [&] { return (!queue.empty() && queue.front().Done) || (ended && queue.empty()); });
-        if (queue.empty())
-            break;
-        Result result = std::move(*queue.front().Done);
-        queue.pop_front();
-        ++first;
-        guard.unlock();
-        done(result);
+        for (;;) {
+            room.wait(guard, [&] { return ended || given - first < window; });
+            if (ended)
+                return;
+            std::optional<Item> item = next();
+            if (!item) {
+                ended = true;
+                room.notify_all();
+                return;
+            }
+            const std::size_t number = given++;
+            waiting.emplace_back();
+            guard.unlock();
+            Result result = work(*item);
+            guard.lock();
+            waiting[number - first] = std::move(result);
+            bool moved = false;
+            while (!waiting.empty() && waiting.front()) {
+                done(*waiting.front());
+                waiting.pop_front();
+                ++first;
+                moved = true;
+            }
+            if (moved)
+                room.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 1; i < jobs; ++i) {
+        try {
+            threads.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break; // fewer threads
+        }
     }
+    worker(); // this thread is one of the jobs
     for (std::thread& thread : threads)
         thread.join();
 }

@@ -1,17 +1,20 @@
 #include "songfile.h"
 
 #include "fileio.h"
+#include "filesource.h"
 #include "reader.h"
 #include "writer.h"
 
 OpenResult ReadSongFile(const FilePath& path, Prompter& prompter, Song& song)
 {
-    const std::optional<ByteString> bytes = ReadWholeFile(path);
-    if (!bytes) {
+    // Read as the chunks are reached: a load costs what it reads, however large
+    // the file or whatever lengths it claims.
+    const std::unique_ptr<FileSource> file = FileSource::Open(path);
+    if (!file) {
         ReportReadFailure(prompter);
         return {DocumentFailure::Unreadable};
     }
-    std::optional<Song> read = ReadSong(*bytes, prompter);
+    std::optional<Song> read = ReadSong(*file, prompter);
     if (!read)
         return {DocumentFailure::Refused};
     song = std::move(*read);

@@ -1,5 +1,7 @@
 #include "fileio.h"
 
+#include "filesource.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
@@ -121,27 +123,15 @@ bool WriteAll(int fd, const ByteString& bytes)
 
 std::optional<ByteString> ReadWholeFile(const FilePath& path)
 {
-    if (!path.IsUsable())
+    const std::unique_ptr<FileSource> file = FileSource::Open(path);
+    if (!file)
         return std::nullopt;
-    // Without O_NONBLOCK a pipe would keep the open waiting for a writer.
-    Descriptor file(::open(path.Native().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    // Only regular files: a folder, a pipe or a device such as /dev/zero is no song.
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    // A Standard MIDI File addresses its bytes with signed 32-bit positions, so a
-    // larger file cannot be read; refusing it also spares a huge allocation.
-    if (info.st_size > MaxFileSize)
-        return std::nullopt;
-    ByteString bytes(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
+    ByteString bytes(file->Size());
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::size_t got = file->ReadAt(done, std::span(bytes).subspan(done));
+        if (got == 0)
             return std::nullopt;
-        done += static_cast<std::size_t>(got);
+        done += got;
     }
     return bytes;
 }

@@ -9,12 +9,14 @@
 
 #include <optional>
 
-// The largest file ReadWholeFile reads.
+// The largest file that is read: a Standard MIDI File addresses its bytes with
+// signed 32-bit positions.
 inline constexpr qint64 MaxFileSize = 0x7FFFFFFF;
 
 // The whole file, or nothing when it cannot be opened or read (missing, a folder,
 // no permission, a read error, larger than MaxFileSize, a path no system call
-// can name).
+// can name). A song is loaded through FileSource instead, which reads only what
+// the reader reaches.
 std::optional<ByteString> ReadWholeFile(const FilePath& path);
 
 // Writes bytes to a temporary file beside path (a short hidden ".brontavel-"

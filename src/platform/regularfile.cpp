@@ -3,6 +3,8 @@
 #include "fileio.h"
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,18 +27,18 @@ std::string_view KindOf(mode_t mode)
     return "special file";
 }
 
-RegularFileRead Failed(int error)
+RegularFileOpen Failed(int error)
 {
-    RegularFileRead result;
+    RegularFileOpen result;
     result.Problem = error == ENOENT || error == ENOTDIR ? ReadProblem::Missing : ReadProblem::System;
     result.Error = error;
     return result;
 }
 
 // Why a file of this kind and size cannot be read, if it cannot.
-std::optional<RegularFileRead> Refusal(const struct stat& info)
+std::optional<RegularFileOpen> Refusal(const struct stat& info)
 {
-    RegularFileRead result;
+    RegularFileOpen result;
     if (!S_ISREG(info.st_mode)) {
         result.Problem = ReadProblem::NotRegular;
         result.Kind = KindOf(info.st_mode);
@@ -51,7 +53,7 @@ std::optional<RegularFileRead> Refusal(const struct stat& info)
 
 } // namespace
 
-RegularFileRead ReadRegularFile(const QByteArray& path)
+RegularFileOpen OpenRegularFile(const QByteArray& path)
 {
     if (path.isEmpty() || path.contains('\0'))
         return Failed(ENOENT);
@@ -61,7 +63,7 @@ RegularFileRead ReadRegularFile(const QByteArray& path)
     if (::stat(path.constData(), &before) != 0)
         return Failed(errno);
     if (auto refused = Refusal(before))
-        return *refused;
+        return std::move(*refused);
     // Without O_NONBLOCK a pipe put in the file's place would hold the open.
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -74,26 +76,9 @@ RegularFileRead ReadRegularFile(const QByteArray& path)
     }
     if (auto refused = Refusal(info)) {
         ::close(fd);
-        return *refused;
+        return std::move(*refused);
     }
-    ByteString bytes(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            return Failed(error);
-        }
-        if (got == 0) // cut short while it was read: the reader judges what is there
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    bytes.resize(done);
-    RegularFileRead result;
-    result.Bytes = std::move(bytes);
+    RegularFileOpen result;
+    result.Source = FileSource::FromDescriptor(fd, static_cast<std::size_t>(info.st_size));
     return result;
 }

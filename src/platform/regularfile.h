@@ -2,11 +2,11 @@
 // device or a socket among the files is recognised and never read.
 #pragma once
 
-#include "bytestring.h"
+#include "filesource.h"
 
 #include <QByteArray>
 
-#include <optional>
+#include <memory>
 #include <string_view>
 
 enum class ReadProblem {
@@ -17,14 +17,15 @@ enum class ReadProblem {
     System,     // the system refused: Error holds its errno
 };
 
-struct RegularFileRead {
-    std::optional<ByteString> Bytes;
+struct RegularFileOpen {
+    std::unique_ptr<FileSource> Source; // set when the file is open for reading
     ReadProblem Problem = ReadProblem::None;
     int Error = 0;         // errno for System
     std::string_view Kind; // for NotRegular: "folder", "named pipe", "character device", ...
 };
 
-// Reads the whole file named by the path's bytes. The path is looked at before it
-// is opened, and only a regular file is opened, without blocking, and read; a
-// file swapped for something else in between is caught by the open descriptor.
-RegularFileRead ReadRegularFile(const QByteArray& path);
+// Opens the file named by the path's bytes for reading as its chunks are
+// reached. The path is looked at before it is opened, and only a regular file is
+// opened, without blocking; a file swapped for something else in between is
+// caught by the open descriptor.
+RegularFileOpen OpenRegularFile(const QByteArray& path);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -13,13 +14,32 @@ namespace {
 // Threads pay off only once a file holds real work to share.
 constexpr std::size_t ParallelFrom = 1 << 20;
 
+// What one read of a file takes at the most: the header's cursor jumps from one
+// chunk header to the next, a track's window moves on through its events.
+constexpr std::size_t HeaderWindow = 4096;
+constexpr std::size_t TrackWindow = 1 << 20;
+
+// The most an event reads before its data: delta time, status, meta type, length.
+constexpr std::size_t EventHead = 16;
+
 // Why a load stopped: a message was shown already, or the general read error is due.
 enum class Stop { Shown, ReadFailure };
 
+// Over an image in memory, or (Windowed) over a source read as it is reached.
+template <bool Windowed>
 class SongReader {
+    using Cursor = BasicByteCursor<Windowed>;
+
 public:
     SongReader(std::span<const std::uint8_t> file, Prompter& prompter, std::vector<MessagePlace>* places)
-        : file_(file), in_(file), prompter_(prompter), places_(places)
+        requires(!Windowed)
+        : file_(file), size_(file.size()), in_(file), prompter_(prompter), places_(places)
+    {
+    }
+    SongReader(const ByteSource& source, Prompter& prompter, std::vector<MessagePlace>* places)
+        requires Windowed
+        : source_(&source), size_(source.Size()), in_(source, 0, size_, HeaderWindow), prompter_(prompter),
+          places_(places)
     {
     }
 
@@ -64,7 +84,7 @@ private:
     {
         AtHeader(0);
         if (!in_.Tag("MThd"))
-            return Error(smfmsg::NotMidi);
+            return in_.ReadFailed() ? Stop::ReadFailure : Error(smfmsg::NotMidi);
 
         AtHeader(4);
         const auto headerLength = in_.BigEndian(4);
@@ -172,7 +192,7 @@ private:
             chunkStart += 8 + chunkLength;
             chunk.Start = chunkStart;
             // 1-based positions must stay within the signed 32-bit range.
-            if (chunkStart + 1 > INT32_MAX || chunkStart > static_cast<std::int64_t>(file_.size())) {
+            if (chunkStart + 1 > INT32_MAX || chunkStart > static_cast<std::int64_t>(size_)) {
                 chunk.Problem = std::string();
                 break;
             }
@@ -199,7 +219,7 @@ private:
 
     void DecodeTracks(const std::vector<Chunk>& chunks, std::vector<TrackDecode>& decoded) const
     {
-        ForEachIndex(chunks.size(), file_.size() >= ParallelFrom, [&](std::size_t i) {
+        ForEachIndex(chunks.size(), size_ >= ParallelFrom, [&](std::size_t i) {
             if (!chunks[i].Problem && !chunks[i].Empty())
                 DecodeTrack(chunks[i], static_cast<int>(i) + 1, decoded[i]);
         });
@@ -240,15 +260,30 @@ private:
             out.FailedAt = {static_cast<std::int64_t>(offset), n, tick};
         };
         const auto fail = [&](std::optional<std::string> message) { failAt(eventStart, std::move(message)); };
-        ByteCursor in(file_, chunk.Begin);
+        // The events are read from memory: the image itself, or a window on the
+        // file that is moved on between events (to hold at least EventHead bytes)
+        // and for long data, so that every read within an event is a plain read
+        // of memory. Positions in the file are base + the cursor's.
+        [[maybe_unused]] TrackWindowOf window = WindowFor(chunk);
+        std::size_t base = 0;
+        ByteCursor in = FirstWindow(window, chunk, base);
+        const auto here = [&] { return base + in.Position(); };
         const std::int64_t end = chunk.End;
         std::vector<TrackEvent>& events = out.Events;
         // The smallest event takes two bytes, so this never over-reserves by much.
         events.reserve(static_cast<std::size_t>(std::min<std::int64_t>((end - static_cast<std::int64_t>(chunk.Begin)) / 2 + 1, MaxEvents)));
         std::int64_t time = 0;
         std::size_t lastStart = chunk.Begin;
-        while (static_cast<std::int64_t>(in.Position()) < end) {
-            eventStart = in.Position();
+        // The chunk's end as a position of the cursor.
+        std::int64_t stop = end - static_cast<std::int64_t>(base);
+        while (static_cast<std::int64_t>(in.Position()) < stop) {
+            if constexpr (Windowed) {
+                if (in.Left() < EventHead) {
+                    in = MoveWindow(window, in, base, EventHead);
+                    stop = end - static_cast<std::int64_t>(base);
+                }
+            }
+            eventStart = here();
             tick.reset();
             const auto delta = in.VarLen();
             if (!delta)
@@ -275,7 +310,7 @@ private:
                 event.Kind = events.back().Kind;
                 event.Channel = events.back().Channel;
             } else {
-                return failAt(in.Position(), smfmsg::FirstEventData(n));
+                return failAt(here(), smfmsg::FirstEventData(n));
             }
 
             switch (static_cast<EventKind>(event.Kind)) {
@@ -284,7 +319,7 @@ private:
                 if (!in.Byte(event.Data1))
                     return fail({});
                 if (event.Data1 >= 128)
-                    return failAt(in.Position() - 1, smfmsg::ParameterTooLarge(n));
+                    return failAt(here() - 1, smfmsg::ParameterTooLarge(n));
                 break;
             case EventKind::System: {
                 // Numbered within the track until the track joins the song.
@@ -293,13 +328,21 @@ private:
                 if (event.Channel == SystemEvent::Meta && !in.Byte(record.MetaType))
                     return fail({});
                 event.SetDataIndex(static_cast<int>(out.Records.size()));
-                const std::size_t lengthStart = in.Position();
+                const std::size_t lengthStart = here();
                 const auto length = in.VarLen();
                 if (!length)
                     return fail({});
                 if (*length < 0)
                     return failAt(lengthStart, smfmsg::BadVarLen(n));
-                const auto data = in.Take(static_cast<std::size_t>(*length));
+                auto data = in.Take(static_cast<std::size_t>(*length));
+                if constexpr (Windowed) {
+                    // Data that would run past the end of the file is not read at all.
+                    if (!data && static_cast<std::size_t>(*length) <= size_ - here()) {
+                        in = MoveWindow(window, in, base, static_cast<std::size_t>(*length));
+                        stop = end - static_cast<std::int64_t>(base);
+                        data = in.Take(static_cast<std::size_t>(*length));
+                    }
+                }
                 if (!data)
                     return fail({});
                 record.Data.assign(data->begin(), data->end());
@@ -309,13 +352,49 @@ private:
                 if (!in.TwoBytes(event.Data1, event.Data2))
                     return fail({});
                 if (event.Data1 >= 128 || event.Data2 >= 128)
-                    return failAt(in.Position() - (event.Data1 >= 128 ? 2 : 1), smfmsg::ParameterTooLarge(n));
+                    return failAt(here() - (event.Data1 >= 128 ? 2 : 1), smfmsg::ParameterTooLarge(n));
                 break;
             }
             events.push_back(event);
             lastStart = eventStart;
         }
         out.LastEventOffset = static_cast<std::int64_t>(lastStart);
+    }
+
+    struct NoWindow {};
+    using TrackWindowOf = std::conditional_t<Windowed, CursorWindow, NoWindow>;
+
+    // A track's window on the file reads ahead no further than the chunk's
+    // length within the file, and the head of an event that starts in its last
+    // bytes, so that the last events need no reads of their own.
+    TrackWindowOf WindowFor(const Chunk& chunk) const
+    {
+        if constexpr (Windowed) {
+            const std::int64_t ahead = chunk.End + static_cast<std::int64_t>(EventHead);
+            const auto end = static_cast<std::size_t>(std::min(ahead, static_cast<std::int64_t>(size_)));
+            return CursorWindow(*source_, end, TrackWindow);
+        } else {
+            return {};
+        }
+    }
+
+    ByteCursor FirstWindow(TrackWindowOf& window, const Chunk& chunk, std::size_t& base) const
+    {
+        if constexpr (Windowed) {
+            base = chunk.Begin;
+            return ByteCursor(window.Refill({}, base, EventHead));
+        } else {
+            return ByteCursor(file_, chunk.Begin);
+        }
+    }
+
+    // The window from the cursor's position on, holding count bytes as far as the
+    // file has them. Only values pass to the refill, so that the cursor's
+    // position stays in a register through the reader's loop.
+    static ByteCursor MoveWindow(CursorWindow& window, const ByteCursor& in, std::size_t& base, std::size_t count)
+    {
+        base += in.Position();
+        return ByteCursor(window.Refill(in.Rest(), base, count));
     }
 
     std::optional<Stop> CheckEnd(const Song& song, const Track& track, const TrackDecode& decoded, int n)
@@ -335,8 +414,10 @@ private:
         return Stop::Shown;
     }
 
-    std::span<const std::uint8_t> file_;
-    ByteCursor in_; // the header and the chunk headers; each track has a cursor of its own
+    std::span<const std::uint8_t> file_; // the image in memory, or
+    const ByteSource* source_ = nullptr;  // the file read as the chunks are reached
+    std::size_t size_;
+    Cursor in_; // the header and the chunk headers; each track has a cursor of its own
     Prompter& prompter_;
     std::vector<MessagePlace>* places_;
     MessagePlace at_; // where the next message points
@@ -351,5 +432,10 @@ void ReportReadFailure(Prompter& prompter)
 
 std::optional<Song> ReadSong(std::span<const std::uint8_t> file, Prompter& prompter, std::vector<MessagePlace>* places)
 {
-    return SongReader(file, prompter, places).Run();
+    return SongReader<false>(file, prompter, places).Run();
+}
+
+std::optional<Song> ReadSong(const ByteSource& file, Prompter& prompter, std::vector<MessagePlace>* places)
+{
+    return SongReader<true>(file, prompter, places).Run();
 }

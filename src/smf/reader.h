@@ -2,6 +2,7 @@
 // the load or a warning the user must accept.
 #pragma once
 
+#include "bytesource.h"
 #include "bytestring.h"
 #include "prompter.h"
 #include "song.h"
@@ -25,6 +26,12 @@ struct MessagePlace {
 // places given, one place is appended for every message, in the same order.
 std::optional<Song> ReadSong(std::span<const std::uint8_t> file, Prompter& prompter,
                              std::vector<MessagePlace>* places = nullptr);
+
+// The same for a file read from a source as its chunks are reached, each only as
+// far as its declared length (and its last event) goes: the memory and time a
+// load takes follow what it reads, not the file's size. A read that fails gives
+// the general read error.
+std::optional<Song> ReadSong(const ByteSource& file, Prompter& prompter, std::vector<MessagePlace>* places = nullptr);
 
 // The message for a file that could not be opened or read at all.
 void ReportReadFailure(Prompter& prompter);

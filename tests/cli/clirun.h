@@ -33,5 +33,13 @@ Result BrontavelUnprivileged(const QStringList& arguments, const QString& progra
 // may sit where only root reaches); always true for a normal user.
 bool UnprivilegedCanLoad(const QString& song, const QString& program = BrontavelBinary);
 
+// Runs program with its standard output sent to outputPath; the exit code (-1
+// after a crash) and the peak memory of that process alone, in kilobytes.
+struct Peak {
+    int Status = -1;
+    long Kilobytes = -1;
+};
+Peak RunForPeakMemory(const QString& program, const QStringList& arguments, const QString& outputPath);
+
 QString Write(const QTemporaryDir& dir, const QString& name, const ByteString& bytes);
 QByteArray Read(const QString& path);

@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(int(results.size()), Count);
         for (int i = 0; i < Count; ++i)
             QCOMPARE(results[std::size_t(i)], i * 3);
-        QVERIFY(mostInFlight <= std::max(1, 2 * jobs));
+        QVERIFY(mostInFlight <= std::max(1, int(OrderedBacklog) * jobs));
     }
 };
 

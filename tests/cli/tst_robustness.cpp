@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(ByteString)
+
 namespace {
 
 const QString DiskError = "A disk error occurred while trying to save the Midi file.\n"
@@ -23,6 +25,7 @@ const QString GeneralError = "An error occurred while trying to open this Midi f
 const QString Saved = "The Midi file has been properly saved!\n\n";
 const ByteString Closed = Song0(1, 96, {Hex("00 90 3C 40 60 80 3C 40 00 FF 2F 00")});
 const ByteString OldBytes = Hex("4F 4C 44 00 0D 0A FF");
+constexpr qint64 HugeFile = 1'500'000'000;
 
 QStringList FilesIn(const QString& folder)
 {
@@ -249,6 +252,50 @@ ls -A "$m" > "$r/files.txt")sh";
         const Result write = Brontavel({"--write", out, path});
         QCOMPARE(write.Status, 0);
         QCOMPARE(Read(out), ToQByteArray(Closed));
+    }
+
+    // A file far larger than its song, or with a length that claims far more
+    // than it holds, is answered after reading what the song needs: the memory
+    // follows what is read, not the file's size.
+    void hugeFilesTakeLittleMemory_data()
+    {
+        QTest::addColumn<ByteString>("song");
+        QTest::addColumn<QStringList>("options"); // --json: the check of a collection
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out"); // all of it, or for --json a part
+        const ByteString small = Song0(0, 96, {Hex("00 FF 2F 00")});
+        const ByteString claiming =
+            smf({"MThd", u32(6), u16(0), u16(1), u16(96), "MTrk", u32(HugeFile - 22), {0x00, 0x90, 0x3C, 0x40}});
+        const QString tooMany = "Track 1 contains more than 32767 events.";
+        QTest::newRow("a 26-byte song, then zeros") << small << QStringList() << 0 << QString();
+        QTest::newRow("a track that claims the whole file") << claiming << QStringList() << 1 << tooMany + "\n\n";
+        QTest::newRow("in a collection, a 26-byte song") << small << QStringList{"--json"} << 0
+                                                          << QString("\"loaded\":true");
+        QTest::newRow("in a collection, a claiming track") << claiming << QStringList{"--json"} << 1 << tooMany;
+    }
+    void hugeFilesTakeLittleMemory()
+    {
+        QFETCH(ByteString, song);
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        const QTemporaryDir scratch;
+        QFile file(scratch.filePath("huge.mid"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(ToQByteArray(song)), qint64(song.size()));
+        QVERIFY(file.resize(HugeFile)); // sparse: the zeros take no room on the disk
+        file.close();
+        const Peak run = RunForPeakMemory(BrontavelBinary, QStringList{"--check"} + options + QStringList{file.fileName()},
+                                          scratch.filePath("out.txt"));
+        QCOMPARE(run.Status, status);
+        const QString printed = QString::fromUtf8(Read(scratch.filePath("out.txt")));
+        if (options.isEmpty())
+            QCOMPARE(printed, out);
+        else
+            QVERIFY2(printed.contains(out), qPrintable(printed));
+        // Far below the file's 1.5 GB, and well above what the program needs
+        // even under the sanitizers.
+        QVERIFY2(run.Kilobytes > 0 && run.Kilobytes < 300 * 1024, qPrintable(QString::number(run.Kilobytes)));
     }
 
     void inputThatCannotBeReadWhole()

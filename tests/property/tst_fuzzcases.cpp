@@ -1,7 +1,11 @@
 // The inputs that once made the fuzz target fail (tests/data/fuzz), and the
 // public test files, through the fuzz target's own checks.
+#include "fakeprompter.h"
 #include "fileio.h"
+#include "filesource.h"
 #include "inputcheck.h"
+#include "reader.h"
+#include "testsources.h"
 
 #include <QDir>
 #include <QtTest>
@@ -26,6 +30,23 @@ private slots:
         const auto bytes = ReadWholeFile(path);
         QVERIFY(bytes);
         QCOMPARE(QString::fromStdString(CheckInput(*bytes)), QString());
+        // The program reads from the disk as the chunks are reached: that, and a
+        // source of one byte a read, answer as the image in memory does.
+        const std::unique_ptr<FileSource> file = FileSource::Open(path);
+        QVERIFY(file);
+        const MemorySource piecemeal(*bytes, 1);
+        for (const bool yes : {false, true}) {
+            FakePrompter fromMemory;
+            fromMemory.DefaultYes = yes;
+            const std::optional<Song> expected = ReadSong(*bytes, fromMemory);
+            for (const ByteSource* source : std::initializer_list<const ByteSource*>{file.get(), &piecemeal}) {
+                FakePrompter prompter;
+                prompter.DefaultYes = yes;
+                const std::optional<Song> song = ReadSong(*source, prompter);
+                QCOMPARE(prompter.Texts(), fromMemory.Texts());
+                QVERIFY(song == expected);
+            }
+        }
     }
 };
 

@@ -1,7 +1,9 @@
-// The reader's cursor: every read stops at the end of the image, wherever the
-// cursor starts, and a refused read leaves the position where a reader expects it.
+// The reader's cursor, over an image in memory and over a source read a window at
+// a time: every read stops at the end of the file, wherever the cursor starts,
+// and a refused read leaves the position where a reader expects it.
 #include "bytecursor.h"
 #include "smfbuilder.h"
+#include "testsources.h"
 
 #include <QtTest>
 
@@ -18,6 +20,19 @@ ByteString Behind(const QString& hex)
     const ByteString tail = H(hex);
     bytes.insert(bytes.end(), tail.begin(), tail.end());
     return bytes;
+}
+
+// Runs check on a cursor over the image from position 2, and on one over the
+// same bytes given one at a time by a source, so that every read of the second
+// refills its window.
+template <typename Check>
+void OnEveryCursor(const ByteString& bytes, Check check)
+{
+    ByteCursor memory(bytes, 2);
+    check(memory);
+    const MemorySource source(bytes, 1);
+    SourceCursor piecemeal(source, 2, bytes.size(), 4);
+    check(piecemeal);
 }
 
 } // namespace
@@ -47,13 +62,13 @@ private slots:
         QFETCH(int, value);
         QFETCH(bool, ranOut);
         QFETCH(int, passed);
-        const ByteString bytes = Behind(hex);
-        ByteCursor in(bytes, 2);
-        const auto read = in.VarLen();
-        QCOMPARE(!read.has_value(), ranOut);
-        if (read)
-            QCOMPARE(*read, value);
-        QCOMPARE(in.Position(), std::size_t(2 + passed));
+        OnEveryCursor(Behind(hex), [&](auto& in) {
+            const auto read = in.VarLen();
+            QCOMPARE(!read.has_value(), ranOut);
+            if (read)
+                QCOMPARE(*read, value);
+            QCOMPARE(in.Position(), std::size_t(2 + passed));
+        });
     }
 
     void bigEndian_data()
@@ -71,32 +86,75 @@ private slots:
         QFETCH(QString, hex);
         QFETCH(int, count);
         QFETCH(qint64, value);
-        const ByteString bytes = Behind(hex);
-        ByteCursor in(bytes, 2);
-        const auto read = in.BigEndian(static_cast<std::size_t>(count));
-        QCOMPARE(read ? qint64(*read) : qint64(-1), value);
+        OnEveryCursor(Behind(hex), [&](auto& in) {
+            const auto read = in.BigEndian(static_cast<std::size_t>(count));
+            QCOMPARE(read ? qint64(*read) : qint64(-1), value);
+        });
     }
 
     void readsAtTheEnd()
     {
         const ByteString bytes = Behind("90");
-        ByteCursor in(bytes, 2);
-        std::uint8_t first = 0;
-        std::uint8_t second = 0;
-        QVERIFY(!in.TwoBytes(first, second));
-        QCOMPARE(in.Position(), std::size_t(2));
-        // A length from the file may be any size: no wrap-around past the end.
-        QVERIFY(!in.Take(std::numeric_limits<std::size_t>::max()).has_value());
-        QVERIFY(!in.Has(std::numeric_limits<std::size_t>::max()));
-        QVERIFY(in.Byte(first));
-        QCOMPARE(first, std::uint8_t(0x90));
-        QVERIFY(!in.Byte(first));
-        QVERIFY(!in.Peek(first));
-        in.Skip();
-        QCOMPARE(in.Position(), bytes.size());
-        QVERIFY(in.Take(0).has_value());
-        in.MoveTo(bytes.size() + 5);
-        QCOMPARE(in.Position(), bytes.size());
+        OnEveryCursor(bytes, [&](auto& in) {
+            std::uint8_t first = 0;
+            std::uint8_t second = 0;
+            QVERIFY(!in.TwoBytes(first, second));
+            QCOMPARE(in.Position(), std::size_t(2));
+            // A length from the file may be any size: no wrap-around past the end.
+            QVERIFY(!in.Take(std::numeric_limits<std::size_t>::max()).has_value());
+            QVERIFY(!in.Has(std::numeric_limits<std::size_t>::max()));
+            QVERIFY(in.Byte(first));
+            QCOMPARE(first, std::uint8_t(0x90));
+            QVERIFY(!in.Byte(first));
+            QVERIFY(!in.Peek(first));
+            in.Skip();
+            QCOMPARE(in.Position(), bytes.size());
+            QVERIFY(in.Take(0).has_value());
+            in.MoveTo(bytes.size() + 5);
+            QCOMPARE(in.Position(), bytes.size());
+            QVERIFY(!in.ReadFailed());
+        });
+    }
+
+    // A source is read a window at a time up to where the reading should end,
+    // past it only as far as a read needs; a read longer than the rest of the
+    // file reads nothing.
+    void readsASourceOnlyAsFarAsNeeded()
+    {
+        const MemorySource file(ByteString(1000, 0x11));
+        const CountingSource counted(file);
+        SourceCursor in(counted, 10, 20, 4096);
+        std::uint8_t byte = 0;
+        QVERIFY(in.Byte(byte));
+        QCOMPARE(counted.BytesRead(), std::size_t(10));
+        in.MoveTo(20);
+        QVERIFY(in.Byte(byte));
+        QCOMPARE(counted.BytesRead(), std::size_t(11));
+        QVERIFY(!in.Take(980).has_value());
+        QCOMPARE(counted.BytesRead(), std::size_t(11));
+        QCOMPARE(in.Take(979)->size(), std::size_t(979));
+        QVERIFY(!in.Byte(byte));
+        QVERIFY(!in.ReadFailed());
+        // Going back to where the window no longer reaches reads those bytes again.
+        in.MoveTo(0);
+        QVERIFY(in.Byte(byte));
+        QCOMPARE(in.Position(), std::size_t(1));
+    }
+
+    // A source that cannot give the bytes it holds is a failed read, not the
+    // end of the file; what came before it still reads.
+    void readFailureIsNoEnd()
+    {
+        const MemorySource file(Hex("01 02 03 04 05 06"), 1, 4);
+        SourceCursor in(file, 0, 6, 4096);
+        const auto first = in.Take(4);
+        QVERIFY(first.has_value());
+        QCOMPARE(ByteString(first->begin(), first->end()), Hex("01 02 03 04"));
+        QVERIFY(!in.ReadFailed());
+        std::uint8_t byte = 0;
+        QVERIFY(!in.Byte(byte));
+        QVERIFY(in.ReadFailed());
+        QVERIFY(!in.Byte(byte));
     }
 
     void tags_data()
@@ -113,10 +171,10 @@ private slots:
         QFETCH(QString, hex);
         QFETCH(bool, same);
         QFETCH(int, passed);
-        const ByteString bytes = Behind(hex);
-        ByteCursor in(bytes, 2);
-        QCOMPARE(in.Tag("MTrk"), same);
-        QCOMPARE(in.Position(), std::size_t(2 + passed));
+        OnEveryCursor(Behind(hex), [&](auto& in) {
+            QCOMPARE(in.Tag("MTrk"), same);
+            QCOMPARE(in.Position(), std::size_t(2 + passed));
+        });
     }
 };
 

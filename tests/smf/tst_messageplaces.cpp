@@ -3,6 +3,7 @@
 #include "fakeprompter.h"
 #include "reader.h"
 #include "smfbuilder.h"
+#include "testsources.h"
 
 #include <QtTest>
 
@@ -11,6 +12,14 @@ Q_DECLARE_METATYPE(ByteString)
 namespace {
 
 const ByteString EndOfTrack = Hex("00 FF 2F 00");
+
+ByteString Body(std::initializer_list<ByteString> parts)
+{
+    ByteString out;
+    for (const ByteString& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
 
 // "offset/track/tick" per message, "-" for a tick the reader does not know.
 QString PlacesText(const std::vector<MessagePlace>& places)
@@ -58,6 +67,8 @@ private slots:
             << smf({"MThd", u32(6), u16(0), u16(1), u16(96), "MTrk", u32(10), {0x00, 0x90, 0x3C}}) << "22/1/0";
         QTest::newRow("end of track with data, second track")
             << Song0(1, 96, {EndOfTrack, Hex("00 90 3C 40 10 FF 2F 01 00")}) << "38/2/16";
+        QTest::newRow("after a long sysex") << Song0(1, 96, {Body({Hex("00 F0 28"), ByteString(40, 0x11), Hex("00 90 3C 80")})})
+                                            << "68/1/0";
         QTest::newRow("running status closes the track")
             << Song0(1, 96, {Hex("00 90 3C 40 20 3C 00")}) << "26/1/32";
     }
@@ -72,6 +83,14 @@ private slots:
         ReadSong(file, prompter, &found);
         QCOMPARE(found.size(), prompter.Calls.size());
         QCOMPARE(PlacesText(found), places);
+        // Read from a source in pieces of one byte, the window moves on at every
+        // event: the offsets stay those of the file.
+        FakePrompter fromSource;
+        fromSource.DefaultYes = true;
+        std::vector<MessagePlace> foundFromSource;
+        ReadSong(MemorySource(file, 1), fromSource, &foundFromSource);
+        QCOMPARE(fromSource.Texts(), prompter.Texts());
+        QCOMPARE(PlacesText(foundFromSource), places);
     }
 
     void placesLeaveTheMessagesAlone()

@@ -3,6 +3,7 @@
 #include "messages.h"
 #include "reader.h"
 #include "smfbuilder.h"
+#include "testsources.h"
 #include "writer.h"
 
 #include <QtTest>
@@ -31,14 +32,34 @@ QString S(std::string_view text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-QStringList Run(const ByteString& file, bool yes, std::optional<Song>* out = nullptr)
+template <typename File>
+QStringList Read(const File& file, bool yes, std::optional<Song>& song)
 {
     FakePrompter prompter;
     prompter.DefaultYes = yes;
-    auto song = ReadSong(file, prompter);
+    song = ReadSong(file, prompter);
     QStringList texts;
     for (const auto& call : prompter.Calls)
         texts << QString::fromStdString(call.Text);
+    return texts;
+}
+
+// The messages of a load from memory. The same file read from a source, one byte
+// a read (so that every read meets the end of the window), must give the same
+// messages and the same song.
+QStringList Run(const ByteString& file, bool yes, std::optional<Song>* out = nullptr)
+{
+    std::optional<Song> song;
+    const QStringList texts = Read(std::span<const std::uint8_t>(file), yes, song);
+    for (const std::size_t piece : {std::size_t(1), Never}) {
+        std::optional<Song> piecemeal;
+        const QStringList piecemealTexts = Read(MemorySource(file, piece), yes, piecemeal);
+        if (piecemealTexts != texts || piecemeal != song)
+            QTest::qFail(qPrintable(QString("a source in pieces of %1 bytes reads otherwise: %2")
+                                        .arg(piece == Never ? -1 : qint64(piece))
+                                        .arg(piecemealTexts.join(" | "))),
+                         __FILE__, __LINE__);
+    }
     if (out)
         *out = std::move(song);
     return texts;
@@ -357,6 +378,39 @@ private slots:
         QVERIFY(song);
         QCOMPARE(int(song->Format), 7);
         QCOMPARE(song->Slots[7].size(), size_t(1));
+    }
+
+    // A read that fails is the general read error wherever it happens, never
+    // the message of what the missing bytes would have been.
+    void readFailures_data()
+    {
+        QTest::addColumn<int>("failFrom");
+        QTest::addColumn<bool>("fails");
+        // Header 0..13, track 1's chunk header 14..21, its events 22..33,
+        // track 2's chunk header 34..41, its events 42..45.
+        QTest::newRow("the first byte") << 0 << true;
+        QTest::newRow("the header's length") << 5 << true;
+        QTest::newRow("the division") << 13 << true;
+        QTest::newRow("the first chunk's tag") << 14 << true;
+        QTest::newRow("the first chunk's length") << 20 << true;
+        QTest::newRow("the first event") << 22 << true;
+        QTest::newRow("the first track's End of Track") << 33 << true;
+        QTest::newRow("the second chunk's tag") << 34 << true;
+        QTest::newRow("the last byte") << 45 << true;
+        QTest::newRow("past the end") << 46 << false;
+    }
+    void readFailures()
+    {
+        QFETCH(int, failFrom);
+        QFETCH(bool, fails);
+        const ByteString file = Song0(1, 96, {Body({NoteOnOff, EndOfTrack}), EndOfTrack});
+        QCOMPARE(file.size(), std::size_t(46));
+        for (const std::size_t piece : {std::size_t(1), Never}) {
+            std::optional<Song> song;
+            const QStringList texts = Read(MemorySource(file, piece, std::size_t(failFrom)), true, song);
+            QCOMPARE(texts, fails ? QStringList{S(smfmsg::GeneralReadError)} : QStringList{});
+            QCOMPARE(song.has_value(), !fails);
+        }
     }
 };
 
