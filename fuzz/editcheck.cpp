@@ -190,32 +190,25 @@ class HistoryModel {
 public:
     explicit HistoryModel(const SongDocument& document) : document_(document) { Reset(); }
 
-    // The step at the top before a command, to tell a new one from one taken into it.
-    const QUndoCommand* Top() const
-    {
-        const QUndoStack& stack = document_.History().Stack();
-        return stack.index() > 0 ? stack.command(stack.index() - 1) : nullptr;
-    }
+    // Once the history's memory is small, a new step may push out old ones, and
+    // then a new step and one taken into the last can look alike; the model
+    // follows only what it can tell apart.
+    void LimitMemory() { limited_ = true; }
 
-    // After a command: a new step (the oldest perhaps dropped for memory), one
-    // taken into the last, or none.
-    void AfterCommand(int indexBefore, const QUndoCommand* topBefore)
+    // After a command: a new step, one taken into the last, or none.
+    void AfterCommand(int indexBefore)
     {
         const QUndoStack& stack = document_.History().Stack();
-        if (stack.count() == 0) {
-            Reset();
-            return;
-        }
-        if (Top() != topBefore) {
+        if (stack.index() == indexBefore + 1 && stack.count() == stack.index()) {
             states_.resize(static_cast<std::size_t>(indexBefore) + 1);
             states_.push_back(document_.CurrentSong());
-            while (states_.size() > std::size_t(stack.count()) + 1)
-                states_.pop_front();
-        } else {
+        } else if (!limited_ && stack.index() == indexBefore && stack.count() > 0) {
             states_.resize(std::size_t(stack.count()) + 1);
             states_[static_cast<std::size_t>(stack.index())] = document_.CurrentSong();
+        } else {
+            Reset();
         }
-        if (states_.size() != std::size_t(stack.count()) + 1 || (Top() != topBefore && stack.index() != stack.count()))
+        if (states_.size() != std::size_t(stack.count()) + 1)
             Reset();
     }
 
@@ -248,6 +241,7 @@ private:
 
     const SongDocument& document_;
     std::deque<std::optional<Song>> states_;
+    bool limited_ = false;
 };
 
 struct Selection {
@@ -381,13 +375,13 @@ std::string CheckEditScript(std::span<const std::uint8_t> input)
         } else if (command == 11) {
             // A small memory limit makes the history drop its oldest steps.
             document.History().SetByteLimit(std::size_t(script.Word()) * 64);
+            history.LimitMemory();
             continue;
         } else {
             const int indexBefore = document.History().Stack().index();
-            const QUndoCommand* topBefore = history.Top();
             if (!RunCommand(command, script, document, prompter, editors))
                 continue;
-            history.AfterCommand(indexBefore, topBefore);
+            history.AfterCommand(indexBefore);
         }
         if (std::string fault = InvariantFault(document.CurrentSong()); !fault.empty())
             return name + fault;
