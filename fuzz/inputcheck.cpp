@@ -52,7 +52,25 @@ std::string ListSong(const Song& song)
     return {};
 }
 
-std::string CheckRoundTrip(const Song& loaded, bool writerYes)
+} // namespace
+
+namespace {
+
+// The song as its file holds it: Program Change and Channel Aftertouch carry one
+// data byte, so a second one kept in memory (the editor reads back its hidden
+// list) is not saved.
+Song AsStored(Song song)
+{
+    for (Track& track : song.Slots[song.Format])
+        for (TrackEvent& event : track.Events)
+            if (event.Kind == 12 || event.Kind == 13)
+                event.Data2 = 0;
+    return song;
+}
+
+} // namespace
+
+std::string CheckSavedSong(const Song& loaded, bool writerYes, bool samePool)
 {
     Song saved = loaded;
     PolicyPrompter writePrompter(writerYes);
@@ -67,10 +85,11 @@ std::string CheckRoundTrip(const Song& loaded, bool writerYes)
     const std::optional<Song> reloaded = ReadSong(*first.Image, reloadPrompter);
     if (!reloaded)
         return "the written image does not load";
-    if (const std::string difference = SongDifference(*reloaded, saved); !difference.empty())
+    const Song stored = AsStored(saved);
+    if (const std::string difference = SongDifference(*reloaded, stored); !difference.empty())
         return "the reloaded song differs from the saved one: " + difference;
     // Added End Of Track records sit at the end of the pool, so only then may it be ordered otherwise.
-    if (first.TracksGivenEndOfTrack.empty() && !(*reloaded == saved))
+    if (samePool && first.TracksGivenEndOfTrack.empty() && !(*reloaded == stored))
         return "the reloaded song is not field for field the saved one";
 
     Song again = *reloaded;
@@ -80,8 +99,6 @@ std::string CheckRoundTrip(const Song& loaded, bool writerYes)
         return "saving the reloaded song gives other bytes";
     return {};
 }
-
-} // namespace
 
 std::string CheckInput(std::span<const std::uint8_t> file)
 {
@@ -94,7 +111,7 @@ std::string CheckInput(std::span<const std::uint8_t> file)
         if (std::string fault = ListSong(*song); !fault.empty())
             return policy + fault;
         for (const bool writerYes : {true, false})
-            if (std::string fault = CheckRoundTrip(*song, writerYes); !fault.empty())
+            if (std::string fault = CheckSavedSong(*song, writerYes, true); !fault.empty())
                 return policy + std::string(writerYes ? "saved with Yes: " : "saved with No: ") + fault;
     }
     return {};

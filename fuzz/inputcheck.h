@@ -11,3 +11,12 @@
 // loads the image again and saves that once more. Empty when everything held,
 // otherwise what went wrong. Crashes and sanitizer reports are left to the caller.
 std::string CheckInput(std::span<const std::uint8_t> file);
+
+class Song;
+// Saves a copy of song (the writer's questions answered Yes or No), reads the
+// image again and saves that once more: empty when the reloaded song holds the
+// saved events and the second image is the first; otherwise what went wrong.
+// samePool: the song is as read, so the reloaded one must equal it field for
+// field, its pool in the same order too (an edited pool keeps records nothing
+// refers to any more, which are not saved).
+std::string CheckSavedSong(const Song& song, bool writerYes, bool samePool);

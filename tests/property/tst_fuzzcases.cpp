@@ -1,5 +1,8 @@
-// The inputs that once made the fuzz target fail (tests/data/fuzz), and the
-// public test files, through the fuzz target's own checks.
+// The inputs that once made a fuzz target fail (tests/data/fuzz for the reader,
+// tests/data/fuzz/edits for the editing commands), the fuzz seeds and the public
+// test files, through the fuzz targets' own checks; the reader's inputs are
+// also read piecemeal from the disk.
+#include "editcheck.h"
 #include "fakeprompter.h"
 #include "fileio.h"
 #include "filesource.h"
@@ -16,19 +19,28 @@ private slots:
     void inputs_data()
     {
         QTest::addColumn<QString>("path");
-        for (const QString& folder : {QStringLiteral(BRONTAVEL_SOURCE_DIR "/tests/data/fuzz"),
-                                     QStringLiteral(BRONTAVEL_CORPUS_DIR)}) {
-            const QDir dir(folder);
+        QTest::addColumn<bool>("edits"); // a song and a script for the editing target
+        const std::pair<const char*, bool> folders[] = {
+            {BRONTAVEL_SOURCE_DIR "/tests/data/fuzz", false},   {BRONTAVEL_CORPUS_DIR, false},
+            {BRONTAVEL_SOURCE_DIR "/fuzz/seeds/reader", false}, {BRONTAVEL_SOURCE_DIR "/tests/data/fuzz/edits", true},
+            {BRONTAVEL_SOURCE_DIR "/fuzz/seeds/edits", true}};
+        for (const auto& [folder, edits] : folders) {
+            const QDir dir(QString::fromUtf8(folder));
             for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
                 if (name != "LICENSE.md" && name != "README.md")
-                    QTest::newRow(qPrintable(dir.dirName() + "/" + name)) << dir.filePath(name);
+                    QTest::newRow(qPrintable(dir.dirName() + "/" + name)) << dir.filePath(name) << edits;
         }
     }
     void inputs()
     {
         QFETCH(QString, path);
+        QFETCH(bool, edits);
         const auto bytes = ReadWholeFile(path);
         QVERIFY(bytes);
+        if (edits) {
+            QCOMPARE(QString::fromStdString(CheckEditScript(*bytes)), QString());
+            return;
+        }
         QCOMPARE(QString::fromStdString(CheckInput(*bytes)), QString());
         // The program reads from the disk as the chunks are reached: that, and a
         // source of one byte a read, answer as the image in memory does.
