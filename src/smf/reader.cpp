@@ -5,6 +5,7 @@
 #include "parallel.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -21,6 +22,14 @@ constexpr std::size_t TrackWindow = 1 << 20;
 
 // The most an event reads before its data: delta time, status, meta type, length.
 constexpr std::size_t EventHead = 16;
+
+// The leading chunks up to this length each are read at once, with everything
+// before them, into one image of the file's start; a longer chunk, and every one
+// after it, is read through a window that moves on.
+constexpr std::size_t WholeChunk = std::size_t(4) << 20;
+
+// Where a track's events are read from: the image, or a window on the file.
+enum class EventBytes { Image, Window };
 
 // Why a load stopped: a message was shown already, or the general read error is due.
 enum class Stop { Shown, ReadFailure };
@@ -217,12 +226,37 @@ private:
         return chunks;
     }
 
-    void DecodeTracks(const std::vector<Chunk>& chunks, std::vector<TrackDecode>& decoded) const
+    void DecodeTracks(const std::vector<Chunk>& chunks, std::vector<TrackDecode>& decoded)
     {
+        if constexpr (Windowed)
+            ReadImage(chunks);
         ForEachIndex(chunks.size(), size_ >= ParallelFrom, [&](std::size_t i) {
             if (!chunks[i].Problem && !chunks[i].Empty())
                 DecodeTrack(chunks[i], static_cast<int>(i) + 1, decoded[i]);
         });
+    }
+
+    // Reads the file from its start through the last of the leading chunks that
+    // are not too long (and the head of an event that starts in its last bytes)
+    // at once: their tracks are then read as from an image in memory.
+    void ReadImage(const std::vector<Chunk>& chunks)
+    {
+        std::size_t end = 0;
+        for (const Chunk& chunk : chunks) {
+            if (chunk.Problem || chunk.End - static_cast<std::int64_t>(chunk.Begin) > static_cast<std::int64_t>(WholeChunk))
+                break;
+            end = static_cast<std::size_t>(
+                std::min(chunk.End + static_cast<std::int64_t>(EventHead), static_cast<std::int64_t>(size_)));
+        }
+        image_ = std::make_unique_for_overwrite<std::uint8_t[]>(end);
+        std::size_t done = 0;
+        while (done < end) {
+            const std::size_t got = source_->ReadAt(done, {image_.get() + done, end - done});
+            if (got == 0)
+                break;
+            done += got;
+        }
+        file_ = {image_.get(), done};
     }
 
     // Adds a decoded track to the song: its records go to the end of the data pool
@@ -247,9 +281,28 @@ private:
     }
 
     // Reads track n on its own; safe to run beside the other tracks' reading.
+    // From a file, a track in the image that runs out of it before the file
+    // ends (its last event reaches into what follows the chunk), and a track
+    // beyond it, are read through a window that moves on as far as they reach.
+    void DecodeTrack(const Chunk& chunk, int n, TrackDecode& out) const
+    {
+        if constexpr (Windowed) {
+            if (chunk.End <= static_cast<std::int64_t>(file_.size())) {
+                DecodeEvents<EventBytes::Image>(chunk, n, out);
+                if (!out.Failed || out.Message || file_.size() >= size_)
+                    return;
+                out = TrackDecode();
+            }
+            DecodeEvents<EventBytes::Window>(chunk, n, out);
+        } else {
+            DecodeEvents<EventBytes::Image>(chunk, n, out);
+        }
+    }
+
     // The chunk's length only tells where the events stop: a last event may
     // reach past it into the bytes that follow, so reads are bounded by the file.
-    void DecodeTrack(const Chunk& chunk, int n, TrackDecode& out) const
+    template <EventBytes From>
+    void DecodeEvents(const Chunk& chunk, int n, TrackDecode& out) const
     {
         // Where the event being read begins, and its time once that is known.
         std::size_t eventStart = chunk.Begin;
@@ -260,13 +313,12 @@ private:
             out.FailedAt = {static_cast<std::int64_t>(offset), n, tick};
         };
         const auto fail = [&](std::optional<std::string> message) { failAt(eventStart, std::move(message)); };
-        // The events are read from memory: the image itself, or a window on the
-        // file that is moved on between events (to hold at least EventHead bytes)
-        // and for long data, so that every read within an event is a plain read
-        // of memory. Positions in the file are base + the cursor's.
-        [[maybe_unused]] TrackWindowOf window = WindowFor(chunk);
+        // Every read within an event is a plain read of memory: a window is moved
+        // on between events (to hold at least EventHead bytes) and for long data.
+        // Positions in the file are base + the cursor's.
+        [[maybe_unused]] WindowOf<From> window = WindowFor<From>(chunk);
         std::size_t base = 0;
-        ByteCursor in = FirstWindow(window, chunk, base);
+        ByteCursor in = FirstBytes<From>(window, chunk, base);
         const auto here = [&] { return base + in.Position(); };
         const std::int64_t end = chunk.End;
         std::vector<TrackEvent>& events = out.Events;
@@ -277,7 +329,7 @@ private:
         // The chunk's end as a position of the cursor.
         std::int64_t stop = end - static_cast<std::int64_t>(base);
         while (static_cast<std::int64_t>(in.Position()) < stop) {
-            if constexpr (Windowed) {
+            if constexpr (From == EventBytes::Window) {
                 if (in.Left() < EventHead) {
                     in = MoveWindow(window, in, base, EventHead);
                     stop = end - static_cast<std::int64_t>(base);
@@ -335,7 +387,7 @@ private:
                 if (*length < 0)
                     return failAt(lengthStart, smfmsg::BadVarLen(n));
                 auto data = in.Take(static_cast<std::size_t>(*length));
-                if constexpr (Windowed) {
+                if constexpr (From == EventBytes::Window) {
                     // Data that would run past the end of the file is not read at all.
                     if (!data && static_cast<std::size_t>(*length) <= size_ - here()) {
                         in = MoveWindow(window, in, base, static_cast<std::size_t>(*length));
@@ -362,25 +414,28 @@ private:
     }
 
     struct NoWindow {};
-    using TrackWindowOf = std::conditional_t<Windowed, CursorWindow, NoWindow>;
+    template <EventBytes From>
+    using WindowOf = std::conditional_t<From == EventBytes::Window, CursorWindow, NoWindow>;
 
-    // A track's window on the file reads ahead no further than the chunk's
-    // length within the file, and the head of an event that starts in its last
-    // bytes, so that the last events need no reads of their own.
-    TrackWindowOf WindowFor(const Chunk& chunk) const
+    // A track's window reads ahead no further than the chunk's length within the
+    // file, and the head of an event that starts in its last bytes, so that the
+    // last events need no reads of their own.
+    template <EventBytes From>
+    WindowOf<From> WindowFor(const Chunk& chunk) const
     {
-        if constexpr (Windowed) {
+        if constexpr (From == EventBytes::Window) {
             const std::int64_t ahead = chunk.End + static_cast<std::int64_t>(EventHead);
-            const auto end = static_cast<std::size_t>(std::min(ahead, static_cast<std::int64_t>(size_)));
-            return CursorWindow(*source_, end, TrackWindow);
+            return CursorWindow(*source_, static_cast<std::size_t>(std::min(ahead, static_cast<std::int64_t>(size_))),
+                                TrackWindow);
         } else {
             return {};
         }
     }
 
-    ByteCursor FirstWindow(TrackWindowOf& window, const Chunk& chunk, std::size_t& base) const
+    template <EventBytes From>
+    ByteCursor FirstBytes(WindowOf<From>& window, const Chunk& chunk, std::size_t& base) const
     {
-        if constexpr (Windowed) {
+        if constexpr (From == EventBytes::Window) {
             base = chunk.Begin;
             return ByteCursor(window.Refill({}, base, EventHead));
         } else {
@@ -414,8 +469,10 @@ private:
         return Stop::Shown;
     }
 
-    std::span<const std::uint8_t> file_; // the image in memory, or
-    const ByteSource* source_ = nullptr;  // the file read as the chunks are reached
+    // The image in memory; from a source, the start of the file read at once.
+    std::span<const std::uint8_t> file_;
+    std::unique_ptr<std::uint8_t[]> image_;
+    const ByteSource* source_ = nullptr; // the file read as the chunks are reached
     std::size_t size_;
     Cursor in_; // the header and the chunk headers; each track has a cursor of its own
     Prompter& prompter_;

@@ -380,6 +380,35 @@ private slots:
         QCOMPARE(song->Slots[7].size(), size_t(1));
     }
 
+    // From a file, the chunks are read at once as far as they claim, and beyond
+    // that as far as their events reach: a last event whose data runs far past
+    // its chunk, and a chunk too long to be read at once with the ones after it.
+    void eventsBeyondWhatTheChunksClaim_data()
+    {
+        QTest::addColumn<ByteString>("file");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("dataLength"); // of track 1's first record
+        ByteString reaching = smf({"MThd", u32(6), u16(0), u16(1), u16(96), "MTrk", u32(4), {0x00, 0xF0, 0x40, 0x11}});
+        reaching.insert(reaching.end(), 63, 0x22);
+        QTest::newRow("sysex data 60 bytes past the chunk")
+            << reaching << QStringList{Warning(smfmsg::TrackNotClosed(1))} << 64;
+        ByteString longTrack = Hex("00 F0 82 C0 80 00"); // 5 MiB of data
+        longTrack.insert(longTrack.end(), std::size_t(5) << 20, 0x33);
+        longTrack.insert(longTrack.end(), EndOfTrack.begin(), EndOfTrack.end());
+        QTest::newRow("a track of 5 MiB before another")
+            << Song0(1, 96, {longTrack, Body({NoteOnOff, EndOfTrack})}) << QStringList{} << (5 << 20);
+    }
+    void eventsBeyondWhatTheChunksClaim()
+    {
+        QFETCH(ByteString, file);
+        QFETCH(QStringList, messages);
+        QFETCH(int, dataLength);
+        std::optional<Song> song;
+        QCOMPARE(Run(file, true, &song), messages);
+        QVERIFY(song);
+        QCOMPARE(int(song->Record(song->TrackAt(1).Events[0].DataIndex()).Data.size()), dataLength);
+    }
+
     // A read that fails is the general read error wherever it happens, never
     // the message of what the missing bytes would have been.
     void readFailures_data()
