@@ -70,16 +70,6 @@ std::string_view KindName(const CollectedMessage& message)
     return "note";
 }
 
-std::string WithoutCarriageReturns(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            out += text[i];
-    return out;
-}
-
 } // namespace
 
 void CheckCounts::Add(CheckOutcome outcome)
@@ -139,7 +129,7 @@ std::string JsonLine(const CheckedFile& checked)
         line += "{\"kind\":\"";
         line += KindName(message);
         line += "\",\"text\":";
-        AppendJsonString(line, WithoutCarriageReturns(message.Text));
+        AppendJsonString(line, PrintPrompter::Shown(message.Text));
         if (m < checked.Places.size()) {
             const MessagePlace& place = checked.Places[m];
             if (place.Offset >= 0)

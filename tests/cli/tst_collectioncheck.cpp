@@ -194,6 +194,7 @@ for o in objects[:-1]:
     shown = [o["path"].rsplit("/", 1)[1], str(o["loaded"])]
     for m in o["messages"]:
         assert m["kind"] in ("error", "warning", "note") and isinstance(m["text"], str) and "\r" not in m["text"]
+        assert not m["text"].endswith("\n"), m["text"]
         shown.append(m["kind"] + "@" + ",".join(str(m.get(k, "-")) for k in ("offset", "track", "tick")))
     if o["loaded"]:
         assert all(isinstance(o[k], int) for k in ("format", "tracks", "events"))
