@@ -27,6 +27,30 @@ constexpr int MaxJobs = 1024;
 constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--render", "--help", "-h", "--help-all",
                                              "--version", "-v"};
 
+// The options Qt's window classes take for themselves, with one dash or two; the
+// window accepts no others.
+struct WindowOption {
+    std::string_view Name;
+    bool TakesValue;
+};
+constexpr WindowOption WindowOptions[] = {
+    {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true}, {"session", true},
+    {"display", true},   {"geometry", true},  {"style", true}, {"stylesheet", true}, {"qmljsdebugger", true},
+    {"fontengine", true}, {"dialogs", true}, {"reverse", false}, {"widgetcount", false}, {"nograb", false},
+    {"dograb", false},   {"sync", false},     {"testability", false}};
+
+// The window option that arg names, if it names one: "-style", "--style", "-style=fusion".
+const WindowOption* WindowOptionOf(std::string_view arg)
+{
+    arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
+    const std::string_view name = arg.substr(0, arg.find('='));
+    for (const WindowOption& option : WindowOptions)
+        if (option.Name == name)
+            return &option;
+    return nullptr;
+}
+
 // Turns the Latin-1 characters of text from `from` on into UTF-8, in place. Most
 // lines are plain ASCII, so the common case is one pass that only counts.
 void Latin1ToUtf8(std::string& text, std::size_t from)
@@ -177,6 +201,14 @@ bool IsBatchCommand(int argc, char** argv)
             if (arg == option || (arg.size() > option.size() && arg.substr(0, option.size()) == option
                                   && arg[option.size()] == '='))
                 return true;
+        if (arg.size() < 2 || arg[0] != '-')
+            continue;
+        // Any other option is refused as the batch commands refuse it.
+        const WindowOption* window = WindowOptionOf(arg);
+        if (!window)
+            return true;
+        if (window->TakesValue && arg.find('=') == std::string_view::npos)
+            ++i;
     }
     return false;
 }
