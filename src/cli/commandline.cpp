@@ -8,6 +8,7 @@
 #include "printprompter.h"
 #include "rendercommand.h"
 #include "songfile.h"
+#include "standardoutput.h"
 #include "transformoptions.h"
 
 #include <QCommandLineParser>
@@ -100,8 +101,9 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
     std::string text;
     text.reserve(Flush + 4096);
     const auto put = [&]() {
-        std::fwrite(text.data(), 1, text.size(), out);
+        const bool written = PutText(out, text);
         text.clear();
+        return written;
     };
     text = "Midi Format: " + FormatLabelText(song.Format) + "\n";
     text += "Number of Tracks: " + TracksLabelText(song.Format, song.TrackCount()) + "\n";
@@ -117,13 +119,13 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
             AppendEventLine(text, song, event, style);
             text += '\n';
             Latin1ToUtf8(text, start);
-            if (text.size() >= Flush)
-                put();
+            // An output that fails once takes nothing more; the end of the
+            // command says why.
+            if (text.size() >= Flush && !put())
+                return 2;
         }
     }
-    put();
-    std::fflush(out);
-    return std::ferror(out) ? 1 : 0;
+    return put() ? 0 : 2;
 }
 
 // What the commands share once the arguments have been read.
@@ -213,7 +215,9 @@ bool IsBatchCommand(int argc, char** argv)
     return false;
 }
 
-int RunBatchCommand(int argc, char** argv)
+namespace {
+
+int RunCommand(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("brontavel");
@@ -247,10 +251,12 @@ int RunBatchCommand(int argc, char** argv)
         arguments.append(ArgumentText(argv[i]));
     if (!parser.parse(arguments))
         return UsageError(parser.errorText());
+    // Printed here rather than by the parser, which would end the process
+    // before the output is checked.
     if (parser.isSet("help") || parser.isSet("help-all"))
-        parser.showHelp(0);
+        return PutText(stdout, parser.helpText().toLocal8Bit().toStdString()) ? 0 : 2;
     if (parser.isSet("version"))
-        parser.showVersion();
+        return PutText(stdout, (app.applicationName() + ' ' + app.applicationVersion() + '\n').toStdString()) ? 0 : 2;
 
     const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(write))
                          + int(parser.isSet(render));
@@ -291,4 +297,11 @@ int RunBatchCommand(int argc, char** argv)
         return RenderToWav({FilePath::FromArgumentText(parser.value(render)), batch.Path, parser.value(soundFont),
                             fromTick, batch.AnswerYes});
     return RunWrite(batch, request, FilePath::FromArgumentText(parser.value(write)));
+}
+
+} // namespace
+
+int RunBatchCommand(int argc, char** argv)
+{
+    return CheckedExit(RunCommand(argc, argv));
 }

@@ -1,5 +1,7 @@
 #include "printprompter.h"
 
+#include "standardoutput.h"
+
 std::string PrintPrompter::Shown(std::string_view text)
 {
     std::string shown;
@@ -21,9 +23,7 @@ std::string PrintPrompter::Block(std::string_view text)
 
 PromptAnswer PrintPrompter::Show(std::string_view text, PromptIcon, PromptButtons buttons)
 {
-    const std::string block = Block(text);
-    std::fwrite(block.data(), 1, block.size(), out_);
-    std::fflush(out_);
+    PutText(out_, Block(text), true);
     switch (buttons) {
     case PromptButtons::Ok: return PromptAnswer::Ok;
     case PromptButtons::YesNo: return answerYes_ ? PromptAnswer::Yes : PromptAnswer::No;
