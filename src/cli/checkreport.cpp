@@ -2,31 +2,31 @@
 
 #include "checkmessages.h"
 #include "headertext.h"
+#include "filepath.h"
 #include "printprompter.h"
 
 namespace {
 
-// The length of the valid UTF-8 sequence at text[i], or 0 when there is none:
-// overlong forms, surrogates and code points past U+10FFFF are not valid.
-std::size_t SequenceLength(const QByteArray& text, qsizetype i)
+// The code point of the valid UTF-8 sequence of that length at text[i].
+char32_t CodePoint(const QByteArray& text, qsizetype i, int length)
 {
-    const auto at = [&](qsizetype k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0; };
-    const auto continues = [](unsigned char b, unsigned char low = 0x80, unsigned char high = 0xBF) {
-        return b >= low && b <= high;
-    };
-    const unsigned char lead = at(0);
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return continues(at(1)) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return continues(at(1), lead == 0xE0 ? 0xA0 : 0x80, lead == 0xED ? 0x9F : 0xBF) && continues(at(2)) ? 3 : 0;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return continues(at(1), lead == 0xF0 ? 0x90 : 0x80, lead == 0xF4 ? 0x8F : 0xBF) && continues(at(2))
-                && continues(at(3))
-            ? 4
-            : 0;
-    return 0;
+    const auto b = [&](qsizetype k) { return static_cast<char32_t>(static_cast<unsigned char>(text[i + k])); };
+    switch (length) {
+    case 1: return b(0);
+    case 2: return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    case 3: return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    default: return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+    }
+}
+
+// Characters that act on a terminal or on the text around them rather than show:
+// the C0 and C1 controls (some terminals take C1 as escapes), the line and
+// paragraph separators, and the bidirectional marks, embeddings, overrides and
+// isolates, which can make a name read as another.
+bool ActsOnText(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F
+        || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 void AppendHexEscape(std::string& out, unsigned char b)
@@ -87,21 +87,18 @@ std::string ShownPath(const QByteArray& path)
     std::string out;
     out.reserve(static_cast<std::size_t>(path.size()));
     for (qsizetype i = 0; i < path.size();) {
-        const std::size_t length = SequenceLength(path, i);
-        const auto b = static_cast<unsigned char>(path[i]);
-        // C1 controls, U+0080 to U+009F, act on some terminals as escapes do.
-        const bool control = length == 1 ? b < 0x20 || b == 0x7F
-                                         : length == 2 && b == 0xC2 && static_cast<unsigned char>(path[i + 1]) < 0xA0;
-        if (length == 0 || control) {
-            for (std::size_t k = 0; k < std::max<std::size_t>(length, 1); ++k)
-                AppendHexEscape(out, static_cast<unsigned char>(path[i + static_cast<qsizetype>(k)]));
-            i += static_cast<qsizetype>(std::max<std::size_t>(length, 1));
+        const int length = Utf8SequenceLength(path, i);
+        if (length == 0 || ActsOnText(CodePoint(path, i, length))) {
+            for (int k = 0; k < std::max(length, 1); ++k)
+                AppendHexEscape(out, static_cast<unsigned char>(path[i + k]));
+            i += std::max(length, 1);
             continue;
         }
+        const auto b = static_cast<unsigned char>(path[i]);
         if (b == '\\')
             out += '\\';
-        out.append(path.constData() + i, length);
-        i += static_cast<qsizetype>(length);
+        out.append(path.constData() + i, static_cast<std::size_t>(length));
+        i += length;
     }
     return out;
 }
