@@ -20,6 +20,7 @@ std::string ReadProblemText(const RegularFileOpen& read, bool fromSearch)
     case ReadProblem::Missing: return std::string(fromSearch ? checkmsg::Vanished : checkmsg::Missing);
     case ReadProblem::NotRegular: return checkmsg::NotRegular(read.Kind);
     case ReadProblem::TooLarge: return std::string(checkmsg::TooLarge);
+    case ReadProblem::DanglingLink: return std::string(checkmsg::DanglingLink);
     case ReadProblem::System:
     case ReadProblem::None: break;
     }

@@ -263,6 +263,40 @@ print(objects[0]["messages"][0]["text"])
         QCOMPARE(result.Status, 1);
     }
 
+    // Names that lead to no file, named on the command line or found by the
+    // search: each says why, and a link to nothing is no file that vanished.
+    void pathsThatLeadNowhere()
+    {
+        const QTemporaryDir dir;
+        const QString song = Put(dir.path(), "a.mid", Closed);
+        const QString folder = dir.filePath("songs");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(dir.filePath("nowhere.mid"), folder + "/dangling.mid"));
+        const QString missing = dir.filePath("gone.mid");
+        const QString insideAFile = song + "/x.mid"; // the folder part is a regular file
+        const Result result = Brontavel({"--check", missing, insideAFile, folder + "/dangling.mid", folder});
+        const QString none = "There is no file or folder by this name.\n\n";
+        const QString dangling = "This is a symbolic link that points at nothing.\n\n";
+        QCOMPARE(result.Out, missing + "\n" + none + insideAFile + "\n" + none + folder + "/dangling.mid\n" + dangling
+                     + folder + "/dangling.mid\n" + dangling + "4 files: 0 loaded, 0 refused, 4 unreadable\n");
+        QCOMPARE(result.Status, 1);
+    }
+
+    // 2 GiB is one byte more than a Midi file can address; sparse files cost
+    // no disk.
+    void sizesAroundTwoGiB()
+    {
+        const QTemporaryDir dir;
+        const QString largest = Put(dir.path(), "largest.mid", {});
+        const QString tooLarge = Put(dir.path(), "too-large.mid", {});
+        if (!QFile::resize(largest, 0x7FFFFFFF) || !QFile::resize(tooLarge, 0x80000000LL))
+            QSKIP("the scratch folder cannot hold sparse files of 2 GiB");
+        const Result result = Brontavel({"--check", dir.path()});
+        QCOMPARE(result.Out, largest + "\nNot a Midi file (MThd chunk not found).\n\n" + tooLarge
+                     + "\nThis file is 2 GiB or larger, more than a Midi file can hold.\n\n"
+                     + "2 files: 0 loaded, 1 refused, 1 unreadable\n");
+    }
+
     void folderWithoutPermission()
     {
         const QTemporaryDir dir;
