@@ -2,6 +2,7 @@
 
 #include "checkmessages.h"
 #include "headertext.h"
+#include "messages.h"
 #include "filepath.h"
 #include "printprompter.h"
 
@@ -70,6 +71,22 @@ std::string_view KindName(const CollectedMessage& message)
     return "note";
 }
 
+// "at byte 7,334 (track 4, tick 11,542)" and, for the general read error, the
+// cause after a colon; nothing for a message about no place in the file.
+std::string PlaceLine(const MessagePlace& place)
+{
+    if (place.Offset < 0)
+        return place.Cause;
+    std::string line = "at byte " + smfmsg::GroupedNumber(place.Offset) + " (";
+    line += place.Track > 0 ? "track " + smfmsg::GroupedNumber(place.Track) : std::string("header");
+    if (place.Tick)
+        line += ", tick " + smfmsg::GroupedNumber(*place.Tick);
+    line += ')';
+    if (!place.Cause.empty())
+        line += ": " + place.Cause;
+    return line;
+}
+
 } // namespace
 
 void CheckCounts::Add(CheckOutcome outcome)
@@ -107,8 +124,17 @@ std::string TextBlock(const CheckedFile& checked)
 {
     std::string block = ShownPath(checked.Path);
     block += '\n';
-    for (const CollectedMessage& message : checked.Messages)
-        block += PrintPrompter::Block(message.Text);
+    for (std::size_t m = 0; m < checked.Messages.size(); ++m) {
+        block += PrintPrompter::Shown(checked.Messages[m].Text);
+        block += '\n';
+        if (m < checked.Places.size()) {
+            if (const std::string place = PlaceLine(checked.Places[m]); !place.empty()) {
+                block += place;
+                block += '\n';
+            }
+        }
+        block += '\n';
+    }
     return block;
 }
 
@@ -135,6 +161,10 @@ std::string JsonLine(const CheckedFile& checked)
                 line += ",\"track\":" + std::to_string(place.Track);
             if (place.Tick)
                 line += ",\"tick\":" + std::to_string(*place.Tick);
+            if (!place.Cause.empty()) {
+                line += ",\"cause\":";
+                AppendJsonString(line, place.Cause);
+            }
         }
         line += '}';
     }

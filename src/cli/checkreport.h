@@ -24,7 +24,9 @@ struct CheckCounts {
 // the cursor, end a line, start an escape sequence or reorder the text around it.
 std::string ShownPath(const QByteArray& path);
 
-// The path's line, then every message as the single-file check prints it.
+// The path's line, then every message as the single-file check prints it, each
+// followed by a line with its place in the file (and, for the general read
+// error, the cause the reader met) before the empty line.
 std::string TextBlock(const CheckedFile& checked);
 // One JSON object and a line break; the schema is in the README.
 std::string JsonLine(const CheckedFile& checked);
