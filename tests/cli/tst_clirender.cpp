@@ -24,6 +24,8 @@ struct WavInfo {
     int Channels = 0;
     int Rate = 0;
     int Bits = 0;
+    quint32 ByteRate = 0;
+    int BlockAlign = 0;
     qint64 Frames = 0;
 };
 
@@ -45,6 +47,8 @@ WavInfo ReadWav(const QByteArray& bytes)
     info.Valid = Little(bytes, 20, 2) == 1;
     info.Channels = int(Little(bytes, 22, 2));
     info.Rate = int(Little(bytes, 24, 4));
+    info.ByteRate = Little(bytes, 28, 4);
+    info.BlockAlign = int(Little(bytes, 32, 2));
     info.Bits = int(Little(bytes, 34, 2));
     info.Frames = (bytes.size() - 44) / 4;
     return info;
@@ -97,6 +101,8 @@ private slots:
         QCOMPARE(wav.Channels, 2);
         QCOMPARE(wav.Rate, 44100);
         QCOMPARE(wav.Bits, 16);
+        QCOMPARE(wav.ByteRate, quint32(176400));
+        QCOMPARE(wav.BlockAlign, 4);
         // Until the End Of Track at 0.5 s, then the release tail, at most 10 s more.
         QVERIFY(wav.Frames >= 22050);
         QVERIFY(wav.Frames <= 22050 + 10 * 44100);

@@ -3,6 +3,7 @@
 #include "smfbuilder.h"
 #include "songfixture.h"
 #include "tempomap.h"
+#include "wavformat.h"
 
 #include <QtTest>
 
@@ -74,6 +75,10 @@ private slots:
             << 2 << 100 << QList<QByteArray>{body(Tempo(0, 1000000)), body({})} << 2 << 100 << qint64(22050);
         QTest::newRow("a Set Tempo of the wrong length is no tempo")
             << 1 << 100 << QList<QByteArray>{body(Hex("00 FF 51 02 0F 42"))} << 1 << 100 << qint64(22050);
+        QTest::newRow("a Set Tempo of 4 bytes is no tempo")
+            << 1 << 100 << QList<QByteArray>{body(Hex("00 FF 51 04 0F 42 40 00"))} << 1 << 100 << qint64(22050);
+        QTest::newRow("an empty Set Tempo is no tempo")
+            << 1 << 100 << QList<QByteArray>{body(Hex("00 FF 51 00"))} << 1 << 100 << qint64(22050);
         QTest::newRow("a tempo of 0 holds time still")
             << 1 << 100 << QList<QByteArray>{body(Join({Tempo(10, 0), Tempo(1000, 500000)}))} << 1 << 1020
             << Nearest(10 * 500000 + 10 * 500000, 100);
@@ -114,6 +119,37 @@ private slots:
         QCOMPARE(map.SamplesBetween(0, tick, Rate), sample);
         // And back: the tick sounding at that sample is the tick itself.
         QCOMPARE(map.TickAfter(0, sample + 1, Rate), qint64(tick));
+    }
+
+    // The header of a render's file, byte for byte: 44,100 frames a second of
+    // two 16-bit samples are 176,400 bytes a second in blocks of 4.
+    void wavHeaderOfThreeFrames()
+    {
+        QCOMPARE(HexText(WavHeader(3)), QString("52 49 46 46 30 00 00 00 57 41 56 45 66 6D 74 20 10 00 00 00 01 00 02 00 "
+                                                "44 AC 00 00 10 B1 02 00 04 00 10 00 64 61 74 61 0C 00 00 00"));
+    }
+
+    // Each float sample becomes the nearest 16-bit value; beyond full scale it is clipped.
+    void samplesAreRoundedToTheNearestValue_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<int>("sample");
+        QTest::newRow("silence") << 0.0f << 0;
+        QTest::newRow("just below a half step") << 0.4f / 32767 << 0;
+        QTest::newRow("up to the next value") << 1000.6f / 32767 << 1001;
+        QTest::newRow("down to the value below") << 1000.3f / 32767 << 1000;
+        QTest::newRow("negative, away from zero") << -1000.6f / 32767 << -1001;
+        QTest::newRow("negative, towards zero") << -1000.3f / 32767 << -1000;
+        QTest::newRow("full scale") << 1.0f << 32767;
+        QTest::newRow("negative full scale") << -1.0f << -32767;
+        QTest::newRow("clipped above") << 1.5f << 32767;
+        QTest::newRow("clipped below") << -1.5f << -32768;
+    }
+    void samplesAreRoundedToTheNearestValue()
+    {
+        QFETCH(float, value);
+        QFETCH(int, sample);
+        QCOMPARE(int(ToSample16(value)), sample);
     }
 
     void divisionsWithoutTime_data()
