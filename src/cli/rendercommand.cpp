@@ -25,7 +25,7 @@ public:
     bool Begin()
     {
         const ByteString header = WavHeader(0);
-        return file_.Write(header.data(), static_cast<qint64>(header.size()));
+        return file_.Write(header.data(), header.size());
     }
 
     bool Write(const std::int16_t* frames, std::size_t frameCount) override
@@ -35,13 +35,13 @@ public:
             return false;
         // Samples are written as this machine holds them: little-endian.
         static_assert(std::endian::native == std::endian::little);
-        return file_.Write(frames, static_cast<qint64>(frameCount * RenderChannels * sizeof(std::int16_t)));
+        return file_.Write(frames, frameCount * RenderChannels * sizeof(std::int16_t));
     }
 
     bool Finish()
     {
         const ByteString header = WavHeader(frames_);
-        return file_.WriteAt(0, header.data(), static_cast<qint64>(header.size()));
+        return file_.WriteAt(0, header.data(), header.size());
     }
 
 private:
@@ -73,20 +73,18 @@ int RenderToWav(const RenderOptions& options)
         return Fail(error);
 
     AtomicFileWriter file(options.OutPath);
-    if (!file.Open())
-        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath.Display(), file.ErrorText()));
     WavFileSink sink(file);
-    if (!sink.Begin())
-        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath.Display(), file.ErrorText()));
+    if (!file.Open() || !sink.Begin())
+        return Fail(file.ErrorText());
     // Format 2 plays the track the window shows first.
     PlaybackSource source{std::make_shared<const Song>(std::move(song)), 1, options.FromTick};
     const AudioResult rendered = engine->Render(source, QFile::encodeName(font.Path).toStdString(), sink, {});
     if (!rendered) {
         if (rendered.Failure == AudioFailure::OutputFailed && !file.ErrorText().isEmpty())
-            return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath.Display(), file.ErrorText()));
+            return Fail(file.ErrorText());
         return Fail(soundmsg::Failure(rendered, font.Path));
     }
     if (!sink.Finish() || !file.Commit())
-        return Fail(QStringLiteral("The file %1 could not be written: %2").arg(options.OutPath.Display(), file.ErrorText()));
+        return Fail(file.ErrorText());
     return 0;
 }

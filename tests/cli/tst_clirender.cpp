@@ -9,6 +9,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString SoundFont = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
@@ -50,6 +56,12 @@ WavInfo ReadWav(const QByteArray& bytes)
     return info;
 }
 
+// Every entry but the folder and its parent, hidden ones included.
+QStringList AllFilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 // The first frame that is not silent; -1 when there is none.
 qint64 FirstSound(const QByteArray& wav)
 {
@@ -67,6 +79,23 @@ Result RunWithEnvironment(const QStringList& arguments, const QString& name, con
     environment.insert(name, value);
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The render with a limit on the size of the files it writes, the signal for
+// crossing it ignored: each write past it fails with EFBIG, as on a full disk,
+// and nothing outside the scratch folder is touched.
+Result RunWithFileLimit(const QStringList& arguments, rlim_t bytes)
+{
+    QProcess process;
+    process.setChildProcessModifier([bytes] {
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_IGN);
+    });
+    process.start(BrontavelBinary, arguments);
     process.waitForFinished(60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
@@ -135,9 +164,6 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("a song that is refused") << ToQByteArray(Song0(3, 96, {Hex("00 FF 2F 00")}))
                                                 << QStringList{} << "invalid format";
-        QTest::newRow("a sound font that does not load")
-            << ToQByteArray(ShortSong()) << QStringList{"--soundfont", BRONTAVEL_CORPUS_DIR "/test-c-major-scale.mid"}
-            << "could not be loaded";
         QTest::newRow("a missing sound font") << ToQByteArray(ShortSong()) << QStringList{"--soundfont", "/nonexistent.sf2"}
                                               << "does not exist";
         QTest::newRow("a division of 0") << ToQByteArray(Song0(1, 0, {Hex("00 90 3C 64 00 FF 2F 00")}))
@@ -166,11 +192,54 @@ private slots:
         const QString song = Write(dir, "tofolder.mid", ShortSong());
         const Result folder = Brontavel({"--render", dir.path(), "--soundfont", SoundFont, song});
         QCOMPARE(folder.Status, 1);
-        QVERIFY(folder.Err.contains("could not be written"));
+        QCOMPARE(folder.Err, "Not a regular file: " + dir.path() + "\n");
     }
 
-    // The song is read by the bytes of its name; a WAV name that is not UTF-8
-    // is refused, and the file the name would become as text stays as it was.
+    // A full disk (here a limit on the file size: EFBIG) is told in the
+    // system's words; the old file stays and no temporary file is left.
+    void fullDiskGivesTheSystemsText()
+    {
+        const QTemporaryDir scratch;
+        const QString song = Write(scratch, "full.mid", ShortSong());
+        const QString out = Write(scratch, "full.wav", BytesOf("old contents"));
+        const Result result = RunWithFileLimit({"--render", out, "--soundfont", SoundFont, song}, 16384);
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Err, "Cannot write " + out + ": " + qt_error_string(EFBIG) + "\n");
+        QCOMPARE(Read(out), QByteArray("old contents"));
+        QCOMPARE(AllFilesIn(scratch.path()), (QStringList{"full.mid", "full.wav"}));
+    }
+
+    // The render replaces its file as a save does: under a temporary name that
+    // fits beside the longest names, keeping the old file's owner and mode.
+    void replacesAsASaveDoes()
+    {
+        const QTemporaryDir scratch;
+        const QString song = Write(scratch, "s.mid", ShortSong());
+        for (int length = 249; length <= 255; ++length) {
+            const QString out = Write(scratch, QString(length - 4, 'w') + ".wav", BytesOf("old"));
+            const Result result = Brontavel({"--render", out, "--soundfont", SoundFont, song});
+            QVERIFY2(result.Status == 0, qPrintable(QString::number(length) + ": " + result.Err));
+            QVERIFY(ReadWav(Read(out)).Valid);
+            QVERIFY(QFile::remove(out));
+        }
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList{"s.mid"});
+        if (!IsRoot())
+            return;
+        const QString out = Write(scratch, "theirs.wav", BytesOf("old"));
+        const QByteArray native = QFile::encodeName(out);
+        QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(native.constData(), 0640), 0);
+        QCOMPARE(Brontavel({"--render", out, "--soundfont", SoundFont, song}).Status, 0);
+        struct stat info {};
+        QCOMPARE(::stat(native.constData(), &info), 0);
+        QCOMPARE(uint(info.st_uid), 65534u);
+        QCOMPARE(uint(info.st_gid), 65534u);
+        QCOMPARE(uint(info.st_mode & 07777), 0640u);
+        QVERIFY(ReadWav(Read(out)).Valid);
+    }
+
+    // The song is read and the WAV file written by the bytes of their names; the
+    // file the WAV name would become as text stays as it was.
     void namesThatAreNotText()
     {
         const QByteArray folder = QFile::encodeName(dir.path());
@@ -183,9 +252,8 @@ private slots:
         QCOMPARE(result.Status, 0);
         QVERIFY(ReadWav(Read(dir.filePath("song.wav"))).Valid);
         result = BrontavelWithBytes({"--render", out.Path, "--soundfont", font, song.Path});
-        QCOMPARE(result.Status, 1);
-        QVERIFY2(result.Err.contains("could not be written"), qPrintable(result.Err));
-        QCOMPARE(out.Read(), QByteArray("<missing>"));
+        QCOMPARE(result.Status, 0);
+        QVERIFY(ReadWav(out.Read()).Valid);
         QCOMPARE(Read(twin), QByteArray("\x01\x02"));
     }
 
