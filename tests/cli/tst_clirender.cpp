@@ -101,6 +101,19 @@ Result RunWithFileLimit(const QStringList& arguments, rlim_t bytes)
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
+// A file that begins as a SoundFont 2 file does and holds nothing more.
+ByteString HollowSoundFont()
+{
+    return Hex("52 49 46 46 04 00 00 00 73 66 62 6B"); // RIFF, 4 bytes, sfbk
+}
+
+// Format 2: track 1 a note at 0.25 s, track 2 a note at once.
+ByteString TwoSongs()
+{
+    return Song0(2, 96, {Hex("00 B0 5B 00 00 B0 5D 00 30 90 3C 64 18 80 3C 00 18 FF 2F 00"),
+                         Hex("00 B0 5B 00 00 B0 5D 00 00 90 3C 64 18 80 3C 00 18 FF 2F 00")});
+}
+
 } // namespace
 
 class TestCliRender : public QObject {
@@ -164,6 +177,16 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("a song that is refused") << ToQByteArray(Song0(3, 96, {Hex("00 FF 2F 00")}))
                                                 << QStringList{} << "invalid format";
+        QTest::newRow("a file that is no sound font")
+            << ToQByteArray(ShortSong()) << QStringList{"--soundfont", BRONTAVEL_CORPUS_DIR "/test-c-major-scale.mid"}
+            << "test-c-major-scale.mid is no sound font: a SoundFont 2 file begins with a RIFF \"sfbk\" header.";
+        QTest::newRow("a sound font that does not load")
+            << ToQByteArray(ShortSong()) << QStringList{"--soundfont", "hollow.sf2"}
+            << "hollow.sf2 could not be loaded (FluidSynth: ";
+        QTest::newRow("--from at the end") << ToQByteArray(ShortSong()) << QStringList{"--from", "96"}
+                                           << "Nothing is left to play from tick 96: the song ends at tick 96.";
+        QTest::newRow("--from beyond the end") << ToQByteArray(ShortSong()) << QStringList{"--from", "100000"}
+                                               << "Nothing is left to play from tick 100000: the song ends at tick 96.";
         QTest::newRow("a missing sound font") << ToQByteArray(ShortSong()) << QStringList{"--soundfont", "/nonexistent.sf2"}
                                               << "does not exist";
         QTest::newRow("a division of 0") << ToQByteArray(Song0(1, 0, {Hex("00 90 3C 64 00 FF 2F 00")}))
@@ -177,12 +200,18 @@ private slots:
         QFETCH(QString, message);
         const QString path = Write(dir, "bad.mid", ByteString(song.begin(), song.end()));
         const QString out = Write(dir, "keep.wav", BytesOf("old contents"));
+        const QString hollow = Write(dir, "hollow.sf2", HollowSoundFont());
+        options.replaceInStrings(QRegularExpression("^hollow\\.sf2$"), hollow);
         QStringList arguments{"--render", out};
         if (!options.contains("--soundfont"))
             arguments << "--soundfont" << SoundFont;
         const Result result = Brontavel(arguments + options + QStringList{path});
         QCOMPARE(result.Status, 1);
         QVERIFY2((result.Out + result.Err).contains(message), qPrintable(result.Out + result.Err));
+        // A font the user named has its own fault: no hint to install another.
+        QVERIFY2(!result.Err.contains("timgm6mb-soundfont"), qPrintable(result.Err));
+        // FluidSynth is never given a file that is no sound font.
+        QVERIFY2(!result.Err.contains("CRITICAL") || message.contains("could not be loaded"), qPrintable(result.Err));
         QCOMPARE(Read(out), QByteArray("old contents"));
         QCOMPARE(QDir(dir.path()).entryList({"keep.wav*"}, QDir::Files | QDir::Hidden), QStringList{"keep.wav"});
     }
@@ -193,6 +222,100 @@ private slots:
         const Result folder = Brontavel({"--render", dir.path(), "--soundfont", SoundFont, song});
         QCOMPARE(folder.Status, 1);
         QCOMPARE(folder.Err, "Not a regular file: " + dir.path() + "\n");
+    }
+
+    // --render song.mid song.mid would put sound where the song was: the same
+    // file is refused by what it is, whatever name leads to it.
+    void outputThatIsTheSongIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the same name") << "same.mid";
+        QTest::newRow("another spelling") << "./sub/../same.mid";
+        QTest::newRow("a hard link") << "hard.wav";
+        QTest::newRow("a symbolic link") << "soft.wav";
+    }
+    void outputThatIsTheSongIsRefused()
+    {
+        QFETCH(QString, name);
+        const QTemporaryDir scratch;
+        const QString song = Write(scratch, "same.mid", ShortSong());
+        QVERIFY(QDir(scratch.path()).mkdir("sub"));
+        QCOMPARE(::link(QFile::encodeName(song).constData(), QFile::encodeName(scratch.filePath("hard.wav")).constData()), 0);
+        QVERIFY(QFile::link("same.mid", scratch.filePath("soft.wav")));
+        const QString out = scratch.filePath(name);
+        const Result result = Brontavel({"--render", out, "--soundfont", SoundFont, song});
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Err, "The output " + out + " is the song itself; give the WAV file another name.\n");
+        QCOMPARE(Read(song), ToQByteArray(ShortSong()));
+        QCOMPARE(AllFilesIn(scratch.path()), (QStringList{"hard.wav", "same.mid", "soft.wav", "sub"}));
+    }
+
+    // A format 2 song's tracks are songs of their own: the first is rendered,
+    // which is said, and --track chooses another.
+    void format2RendersTheTrackChosen_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<qint64>("firstSound"); // in frames, -1: the note at 0.25 s
+        QTest::newRow("no track named") << QStringList{}
+                                        << "This song is of format 2, whose tracks are songs of their own: track 1 of "
+                                           "2 is rendered (another with --track N).\n\n"
+                                        << qint64(-1);
+        QTest::newRow("--track 1") << QStringList{"--track", "1"} << QString() << qint64(-1);
+        QTest::newRow("--track 2") << QStringList{"--track", "2"} << QString() << qint64(0);
+    }
+    void format2RendersTheTrackChosen()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, said);
+        QFETCH(qint64, firstSound);
+        const QString song = Write(dir, "two.mid", TwoSongs());
+        const QString out = dir.filePath("two.wav");
+        const Result result = Brontavel(QStringList{"--render", out, "--soundfont", SoundFont} + options + QStringList{song});
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(result.Out, said);
+        QCOMPARE(result.Err, QString());
+        const qint64 first = FirstSound(Read(out));
+        if (firstSound < 0)
+            QVERIFY2(std::abs(first - 11025) <= 64, qPrintable(QString::number(first)));
+        else
+            QVERIFY2(first < 64, qPrintable(QString::number(first)));
+    }
+
+    void trackTheSongCannotGive_data()
+    {
+        QTest::addColumn<QByteArray>("song");
+        QTest::addColumn<QString>("track");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a track past the last") << ToQByteArray(TwoSongs()) << "3" << "the song has no track 3; it has 2.";
+        QTest::newRow("a format 1 song")
+            << ToQByteArray(Song0(1, 96, {Hex("00 FF 2F 00"), Hex("00 90 3C 64 10 80 3C 00 00 FF 2F 00")})) << "2"
+            << "--track with --render chooses the track of a format 2 song; the tracks of this format 1 song sound "
+               "together.";
+    }
+    void trackTheSongCannotGive()
+    {
+        QFETCH(QByteArray, song);
+        QFETCH(QString, track);
+        QFETCH(QString, message);
+        const QString path = Write(dir, "tracks.mid", ByteString(song.begin(), song.end()));
+        const QString out = dir.filePath("tracks.wav");
+        const Result result = Brontavel({"--render", out, "--track", track, "--soundfont", SoundFont, path});
+        QCOMPARE(result.Status, 2);
+        QVERIFY2(result.Err.startsWith("brontavel: " + message + "\n"), qPrintable(result.Err));
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // Nothing to play is no WAV file: not even an empty one is written.
+    void fromAtTheEndWritesNothing()
+    {
+        const QTemporaryDir scratch;
+        const QString song = Write(scratch, "end.mid", ShortSong());
+        const Result result = Brontavel({"--render", scratch.filePath("end.wav"), "--from", "96", "--soundfont", SoundFont, song});
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList{"end.mid"});
+        // The last tick that still has an event to play is rendered.
+        QCOMPARE(Brontavel({"--render", scratch.filePath("end.wav"), "--from", "95", "--soundfont", SoundFont, song}).Status, 0);
     }
 
     // A full disk (here a limit on the file size: EFBIG) is told in the
@@ -265,6 +388,8 @@ private slots:
         QTest::newRow("--soundfont without --render") << QStringList{"--check", "--soundfont", "a.sf2", "a.mid"};
         QTest::newRow("--from without --render") << QStringList{"--list", "--from", "3", "a.mid"};
         QTest::newRow("two commands") << QStringList{"--render", "x.wav", "--check", "a.mid"};
+        QTest::newRow("--track 0") << QStringList{"--render", "x.wav", "--track", "0", "a.mid"};
+        QTest::newRow("--flats with --render") << QStringList{"--render", "x.wav", "--flats", "a.mid"};
     }
 
     void usageErrors()
