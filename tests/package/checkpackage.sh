@@ -126,6 +126,18 @@ lintian --fail-on error,warning --pedantic "$deb" >"$scratch/lintian.log" 2>&1 |
 grep -v 'running with root privileges' "$scratch/lintian.log" || true
 [ "$lintian_status" = 0 ] || fail "lintian found errors or warnings (above)"
 
+# The licence: GPL version 3 or later, said alike everywhere a user or a tool looks.
+copyright="$root/usr/share/doc/brontavel/copyright"
+grep -qx 'Files: \*' "$copyright" && [ "$(sed -n '/^Files: \*$/,/^$/p' "$copyright" | grep -c '^License: GPL-3.0-or-later$')" = 1 ] \
+  || fail "the copyright file does not give the program License: GPL-3.0-or-later"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the metainfo names no project_license GPL-3.0-or-later"
+zcat "$root/usr/share/man/man1/brontavel.1.gz" | sed -n '/^\.SH COPYRIGHT/,$p' | grep -q 'GNU General Public License' \
+  || fail "the manual page's COPYRIGHT section does not name the GNU General Public License"
+grep -q 'GNU General Public License, version 3 or' "$source/README.md" || fail "the README does not state the licence"
+if [ -f /usr/share/common-licenses/GPL-3 ]; then
+  cmp -s /usr/share/common-licenses/GPL-3 "$source/LICENSE" || fail "LICENSE is not the full text of the GPL version 3"
+fi
+
 man_warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/brontavel.1.gz" 2>&1 >/dev/null) || fail "man failed"
 [ -z "$man_warnings" ] || fail "man --warnings: $man_warnings"
 
