@@ -74,8 +74,10 @@ void KeepOwner(int fd, const struct stat& old)
     struct stat now {};
     if (::fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid))
         return;
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && now.st_gid != old.st_gid)
-        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0 || now.st_gid == old.st_gid)
+        return;
+    // Where even the group may not be kept, the file stays the saver's.
+    [[maybe_unused]] const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
 // Every byte at offset, or false with errno set; a write that makes no progress
