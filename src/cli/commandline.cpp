@@ -233,7 +233,7 @@ int RunCommand(int argc, char** argv)
     const QCommandLineOption write("write", "Load FILE, apply the transforms below in their order and save the song to OUT.", "OUT");
     const QCommandLineOption yes("yes", "Answer Yes to every warning and question (No without it).");
     const QCommandLineOption flats("flats", "With --list: spell note names with flats.");
-    const QCommandLineOption track("track", "With --list: list only track N.", "N");
+    const QCommandLineOption track("track", "With --list: list only track N; with --render: the track of a format 2 song.", "N");
     const QCommandLineOption jobs("jobs", "With --check: check N files at a time (default: one per core).", "N");
     const QCommandLineOption json("json", "With --check: print one JSON object per file and a summary.");
     const QCommandLineOption render("render", "Load FILE and render it to a 44,100 Hz stereo 16-bit WAV file OUT.", "OUT");
@@ -265,8 +265,10 @@ int RunCommand(int argc, char** argv)
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(check) && (parser.isSet(jobs) || parser.isSet(json)))
         return UsageError("--jobs and --json only go with --check.");
-    if (!parser.isSet(list) && (parser.isSet(flats) || parser.isSet(track)))
-        return UsageError("--flats and --track only go with --list.");
+    if (!parser.isSet(list) && parser.isSet(flats))
+        return UsageError("--flats only goes with --list.");
+    if (!parser.isSet(list) && !parser.isSet(render) && parser.isSet(track))
+        return UsageError("--track only goes with --list and --render.");
     TransformRequest request;
     if (const auto reason = transforms.Parse(parser, parser.isSet(write), request))
         return UsageError(*reason);
@@ -295,7 +297,8 @@ int RunCommand(int argc, char** argv)
         return RunList(batch, parser.isSet(flats), onlyTrack);
     if (parser.isSet(render))
         return RenderToWav({FilePath::FromArgumentText(parser.value(render)), batch.Path, parser.value(soundFont),
-                            fromTick, batch.AnswerYes});
+                            fromTick, onlyTrack, batch.AnswerYes},
+                           UsageError);
     return RunWrite(batch, request, FilePath::FromArgumentText(parser.value(write)));
 }
 

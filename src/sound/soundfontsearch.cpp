@@ -1,5 +1,6 @@
 #include "soundfontsearch.h"
 
+#include "fileio.h"
 #include "soundmessages.h"
 
 #include <QFileInfo>
@@ -9,6 +10,21 @@ namespace {
 bool IsFont(const QString& path)
 {
     return QFileInfo(path).isFile();
+}
+
+// A SoundFont 2 file is a RIFF file of form "sfbk". FluidSynth is given
+// nothing else: on another file it asserts on the terminal before it fails.
+bool IsSoundFont2(const QString& path)
+{
+    const std::optional<QByteArray> start = ReadFileStart(FilePath::FromText(path), 12);
+    return start && start->size() == 12 && start->startsWith("RIFF") && start->mid(8, 4) == "sfbk";
+}
+
+SoundFontChoice Checked(const QString& path)
+{
+    if (!IsSoundFont2(path))
+        return {{}, soundmsg::NotASoundFont(path)};
+    return {path, {}};
 }
 
 } // namespace
@@ -27,10 +43,10 @@ SoundFontChoice FindSoundFont(const QString& named)
     if (!chosen.isEmpty()) {
         if (!IsFont(chosen))
             return {{}, soundmsg::SoundFontMissing(chosen)};
-        return {chosen, {}};
+        return Checked(chosen);
     }
     for (const QString& path : DebianSoundFonts())
         if (IsFont(path))
-            return {path, {}};
+            return Checked(path);
     return {{}, soundmsg::NoSoundFont()};
 }

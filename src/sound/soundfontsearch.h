@@ -14,5 +14,6 @@ struct SoundFontChoice {
 QStringList DebianSoundFonts();
 
 // named: the --soundfont value, or empty. A named font or the variable's must
-// exist; the Debian fonts are taken when present.
+// exist; the Debian fonts are taken when present. The font found must begin as
+// a SoundFont 2 file does.
 SoundFontChoice FindSoundFont(const QString& named);

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -34,11 +35,23 @@ QString Text(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The program's icon from the PNGs built into the module, at every size they
+// come in: the window sets it itself, since a taskbar that does not match the
+// window to its desktop entry shows only what the window gives.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/brontavel.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace
 
 MainWindow::MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent)
     : QWidget(parent), prompter_(prompter), runner_(runner)
 {
+    setWindowIcon(ProgramIcon());
     model_ = new EventListModel(song_, this);
     listMenu_ = std::make_unique<ListContextMenu>();
     BuildControls();

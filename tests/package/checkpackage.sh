@@ -120,11 +120,29 @@ if grep -E '^[EW]:' "$scratch/appstream.log" | grep -v 'cid-desktopapp-is-not-rd
 fi
 
 # Running as root draws a notice from lintian, which is no tag. Its info and
-# pedantic tags are printed for the record.
+# pedantic tags are printed for the record; of them, the hardening tags fail:
+# every binary has the stack protector, fortified calls and BIND_NOW. The window
+# module is built as the rest, but every libc call in it copies a size known
+# only at run time, which has no checked form: lintian then finds no fortified
+# call in it and says so.
 lintian_status=0
-lintian --fail-on error,warning --pedantic "$deb" >"$scratch/lintian.log" 2>&1 || lintian_status=$?
+lintian --fail-on error,warning --display-info --pedantic "$deb" >"$scratch/lintian.log" 2>&1 || lintian_status=$?
 grep -v 'running with root privileges' "$scratch/lintian.log" || true
 [ "$lintian_status" = 0 ] || fail "lintian found errors or warnings (above)"
+! grep ' hardening-' "$scratch/lintian.log" | grep -vq 'hardening-no-fortify-functions \[usr/lib/[^/]*/brontavel/brontavel_window.so\]' \
+  || fail "lintian found binaries built without hardening (above)"
+
+# The licence: GPL version 3 or later, said alike everywhere a user or a tool looks.
+copyright="$root/usr/share/doc/brontavel/copyright"
+grep -qx 'Files: \*' "$copyright" && [ "$(sed -n '/^Files: \*$/,/^$/p' "$copyright" | grep -c '^License: GPL-3.0-or-later$')" = 1 ] \
+  || fail "the copyright file does not give the program License: GPL-3.0-or-later"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the metainfo names no project_license GPL-3.0-or-later"
+zcat "$root/usr/share/man/man1/brontavel.1.gz" | sed -n '/^\.SH COPYRIGHT/,$p' | grep -q 'GNU General Public License' \
+  || fail "the manual page's COPYRIGHT section does not name the GNU General Public License"
+grep -q 'GNU General Public License, version 3 or' "$source/README.md" || fail "the README does not state the licence"
+if [ -f /usr/share/common-licenses/GPL-3 ]; then
+  cmp -s /usr/share/common-licenses/GPL-3 "$source/LICENSE" || fail "LICENSE is not the full text of the GPL version 3"
+fi
 
 man_warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/brontavel.1.gz" 2>&1 >/dev/null) || fail "man failed"
 [ -z "$man_warnings" ] || fail "man --warnings: $man_warnings"

@@ -9,6 +9,7 @@
 namespace systemcalls {
 
 // Every call since the last Reset, in order: "fsync file", "fsync folder", "rename".
+// Writes ("write", "pwrite") are not recorded, but fail on demand.
 QStringList Calls();
 void Reset();
 // The next call of that name fails with error instead of reaching the system.

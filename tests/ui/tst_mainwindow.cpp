@@ -156,6 +156,17 @@ private slots:
         QCOMPARE(f.Prompter.Calls[0].Buttons, PromptButtons::Ok);
     }
 
+    // A taskbar that does not match the window to its desktop entry shows the
+    // window's own icon, at the sizes it asks for.
+    void windowHasTheProgramsIcon()
+    {
+        WindowFixture f;
+        const QIcon icon = f.Window->windowIcon();
+        QVERIFY(!icon.isNull());
+        for (const int size : {16, 32, 48, 256})
+            QCOMPARE(icon.pixmap(size, size).size(), QSize(size, size));
+    }
+
     void missingNameTableStopsTheStart()
     {
         WindowFixture f;
