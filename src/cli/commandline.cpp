@@ -8,6 +8,7 @@
 #include "printprompter.h"
 #include "rendercommand.h"
 #include "songfile.h"
+#include "textformcommands.h"
 #include "transformoptions.h"
 
 #include <QCommandLineParser>
@@ -25,7 +26,7 @@ namespace {
 constexpr int MaxJobs = 1024;
 
 constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--render", "--help", "-h", "--help-all",
-                                             "--version", "-v"};
+                                             "--version", "-v", "--dump", "--assemble", "--diff"};
 
 // Turns the Latin-1 characters of text from `from` on into UTF-8, in place. Most
 // lines are plain ASCII, so the common case is one pass that only counts.
@@ -206,6 +207,8 @@ int RunBatchCommand(int argc, char** argv)
     parser.addOptions({check, list, write, render, yes, flats, track, soundFont, from, jobs, json});
     const TransformOptions transforms;
     transforms.AddTo(parser);
+    const TextFormOptions textForm;
+    textForm.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File; --check takes any number of files and folders.");
 
     // The file arguments must reach the disk as the bytes given, which
@@ -221,9 +224,9 @@ int RunBatchCommand(int argc, char** argv)
         parser.showVersion();
 
     const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(write))
-                         + int(parser.isSet(render));
+                         + int(parser.isSet(render)) + textForm.Count(parser);
     if (commands != 1)
-        return UsageError("give exactly one of --check, --list, --write and --render.");
+        return UsageError("give exactly one of --check, --list, --write, --render, --dump, --assemble and --diff.");
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(check) && (parser.isSet(jobs) || parser.isSet(json)))
         return UsageError("--jobs and --json only go with --check.");
@@ -250,6 +253,8 @@ int RunBatchCommand(int argc, char** argv)
     }
     if (parser.isSet(check) && !files.isEmpty())
         return RunCheckCommand(files, parser.isSet(yes), parser.isSet(json), parser.isSet(jobs), parser.value(jobs));
+    if (const auto status = textForm.Run(parser, files, parser.isSet(yes)))
+        return *status;
     if (files.size() != 1)
         return UsageError(parser.isSet(check) ? "give at least one FILE or folder." : "give exactly one FILE.");
     const BatchRequest batch{FilePath::FromArgumentText(files.front()), parser.isSet(yes)};
