@@ -43,7 +43,8 @@ std::string Shown(const char* p, const char* end)
     static constexpr char Digits[] = "0123456789ABCDEF";
     std::string out;
     std::size_t taken = 0;
-    for (; p != end && !IsBlank(*p); ++p, ++taken) {
+    // At least the byte itself, even when it is a blank.
+    for (; p != end && (taken == 0 || !IsBlank(*p)); ++p, ++taken) {
         if (taken == FoundShown) {
             out += "...";
             break;
