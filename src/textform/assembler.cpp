@@ -90,11 +90,15 @@ public:
     // At least one blank, then something other than the end of the line.
     void Separator(std::string_view expected)
     {
+        if (!SkipSeparator())
+            Fail(expected);
+    }
+    bool SkipSeparator()
+    {
         if (p_ == end_ || !IsBlank(*p_))
-            Fail(expected);
+            return false;
         SkipBlanks();
-        if (p_ == end_)
-            Fail(expected);
+        return p_ != end_;
     }
 
     // The word at the cursor when it is exactly word, followed by a blank or the end.
@@ -143,7 +147,9 @@ public:
     // "name=" and a number within 0 to maximum, after a blank.
     std::int64_t Field(std::string_view name, std::int64_t maximum, std::string_view what)
     {
-        Separator(tfmsg::Field(name, what));
+        // The text of the fault is made only when there is one.
+        if (!SkipSeparator())
+            Fail(tfmsg::Field(name, what));
         const std::size_t left = static_cast<std::size_t>(end_ - p_);
         if (left < name.size() || std::memcmp(p_, name.data(), name.size()) != 0)
             Fail(tfmsg::Field(name, what));
