@@ -1,6 +1,8 @@
 // The round trip through the text form of every song the strict reader loads
 // among the public test files, the fuzz inputs and the generated songs of the
 // benchmarks, with every warning answered Yes and with every one answered No.
+#include "assembler.h"
+#include "dump.h"
 #include "fakeprompter.h"
 #include "fileio.h"
 #include "reader.h"
@@ -8,6 +10,7 @@
 #include "textcheck.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtTest>
 
 class TestTextRoundTrip : public QObject {
@@ -46,6 +49,41 @@ private slots:
         }
         if (loaded == 0)
             QSKIP("the reader refuses this file");
+    }
+
+    // The assembler's fuzz inputs that once failed and its seeds, through the
+    // fuzz target's own checks.
+    void assembleInputs_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char* folder : {BRONTAVEL_SOURCE_DIR "/tests/data/fuzz/assemble", BRONTAVEL_SOURCE_DIR "/fuzz/seeds/assemble"}) {
+            const QDir dir(QString::fromUtf8(folder));
+            for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+                QTest::newRow(qPrintable(dir.dirName() + "/" + name)) << dir.filePath(name);
+        }
+    }
+    void assembleInputs()
+    {
+        QFETCH(QString, path);
+        const auto bytes = ReadWholeFile(path);
+        QVERIFY(bytes);
+        const std::string text(bytes->begin(), bytes->end());
+        QCOMPARE(QString::fromStdString(CheckAssembleInput(text)), QString());
+    }
+
+    // The example of the README is a text the assembler takes as it stands.
+    void readmeExample()
+    {
+        QFile readme(BRONTAVEL_SOURCE_DIR "/README.md");
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString all = QString::fromUtf8(readme.readAll());
+        const qsizetype start = all.indexOf("```text\nHeader ");
+        QVERIFY(start >= 0);
+        const qsizetype from = start + qsizetype(sizeof("```text\n") - 1);
+        const std::string example = all.mid(from, all.indexOf("```", from) - from).toStdString();
+        const textform::AssembleResult assembled = textform::AssembleSong(example);
+        QVERIFY2(assembled.Assembled, assembled.Fault.Text().c_str());
+        QCOMPARE(QString::fromStdString(textform::DumpText(*assembled.Assembled)), QString::fromStdString(example));
     }
 };
 
