@@ -287,7 +287,7 @@ private:
         song_.Format = static_cast<std::uint8_t>(in.Field(FormatField, 255, tfmsg::Format));
         const auto tracks = in.Field(TracksField, MaxTracks, tfmsg::Tracks);
         if (tracks == 0)
-            in.FailAt(in.LastNumber(), tfmsg::Tracks, "0");
+            in.FailAt(in.LastNumber(), tfmsg::Tracks, in.TokenAt(in.LastNumber()));
         in.Separator(tfmsg::Field(DivisionField, tfmsg::Division));
         const std::string_view token = in.Token();
         if (token.substr(0, DivisionField.size()) != DivisionField)
@@ -367,7 +367,7 @@ private:
             event.Kind = words.Kind;
             event.Channel = static_cast<std::uint8_t>(in.Field(ChannelField, 16, tfmsg::Channel) - 1);
             if (event.Channel == 255)
-                in.FailAt(in.LastNumber(), tfmsg::Channel, "0");
+                in.FailAt(in.LastNumber(), tfmsg::Channel, in.TokenAt(in.LastNumber()));
             switch (static_cast<EventKind>(words.Kind)) {
             case EventKind::NoteOff:
                 event.Data1 = static_cast<std::uint8_t>(in.Field(words.First, 127, tfmsg::Note));
@@ -378,7 +378,7 @@ private:
                 if (!words.VelocityZero) {
                     event.Data2 = static_cast<std::uint8_t>(in.Field(words.Second, 127, tfmsg::NoteOnVelocity));
                     if (event.Data2 == 0)
-                        in.FailAt(in.LastNumber(), tfmsg::NoteOnVelocity, "0");
+                        in.FailAt(in.LastNumber(), tfmsg::NoteOnVelocity, in.TokenAt(in.LastNumber()));
                 }
                 break;
             case EventKind::NoteAftertouch:

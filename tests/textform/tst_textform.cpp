@@ -195,6 +195,8 @@ private slots:
             << "line 3, column 37: a velocity from 1 to 127 (a Note On of velocity 0 is written NoteOff*), found 0";
         QTest::newRow("channel 0") << head + "0 Instrument channel=0 program=1"
                                    << "line 3, column 22: a channel from 1 to 16, found 0";
+        QTest::newRow("channel 00, as written") << head + "0 Instrument channel=00 program=1"
+                                                << "line 3, column 22: a channel from 1 to 16, found 00";
         QTest::newRow("channel 17") << head + "0 Instrument channel=17 program=1"
                                     << "line 3, column 22: a channel from 1 to 16, found 17";
         QTest::newRow("a field of another name")
