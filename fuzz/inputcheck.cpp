@@ -7,23 +7,16 @@
 #include "songcheck.h"
 #include "writer.h"
 
+PromptAnswer PolicyPrompter::Show(std::string_view, PromptIcon, PromptButtons buttons)
+{
+    if (buttons == PromptButtons::Ok)
+        return PromptAnswer::Ok;
+    if (buttons == PromptButtons::YesNo)
+        return yes_ ? PromptAnswer::Yes : PromptAnswer::No;
+    return PromptAnswer::Cancel;
+}
+
 namespace {
-
-class PolicyPrompter final : public Prompter {
-public:
-    explicit PolicyPrompter(bool yes) : yes_(yes) {}
-    PromptAnswer Show(std::string_view, PromptIcon, PromptButtons buttons) override
-    {
-        if (buttons == PromptButtons::Ok)
-            return PromptAnswer::Ok;
-        if (buttons == PromptButtons::YesNo)
-            return yes_ ? PromptAnswer::Yes : PromptAnswer::No;
-        return PromptAnswer::Cancel;
-    }
-
-private:
-    bool yes_;
-};
 
 const NameTables* Names()
 {

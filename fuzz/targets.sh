@@ -1,6 +1,7 @@
-# The sources and flags of the two fuzz targets, for fuzz/run and fuzz/coverage.
+# The sources and flags of the fuzz targets, for fuzz/run and fuzz/coverage.
 # reader: arbitrary bytes through the reader, the listing and the writer.
 # edits: a song and a script of commands through the document, as the window runs them.
+# assemble: arbitrary text through the assembler, the dump and the writer; files through the text form.
 
 # Prints the sources of target $1.
 fuzz_sources() {
@@ -14,7 +15,11 @@ fuzz_sources() {
       echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$top"/src/listing/*.cpp "$top"/src/edits/*.cpp \
         "$top"/src/transforms/*.cpp "$top"/src/document/*.cpp "$top"/src/platform/*.cpp \
         "$top/tests/common/songcheck.cpp" "$top/fuzz/inputcheck.cpp" "$top/fuzz/editcheck.cpp" "$top/fuzz/fuzz_edits.cpp" ;;
-    *) echo "unknown fuzz target: $target (reader or edits)" >&2; return 1 ;;
+    assemble)
+      echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$top"/src/listing/*.cpp "$top"/src/textform/*.cpp \
+        "$top/src/platform/datafiles.cpp" "$top/src/document/nametablefiles.cpp" "$top/tests/common/songcheck.cpp" \
+        "$top/fuzz/inputcheck.cpp" "$top/fuzz/textcheck.cpp" "$top/fuzz/fuzz_assemble.cpp" ;;
+    *) echo "unknown fuzz target: $target (reader, edits or assemble)" >&2; return 1 ;;
   esac
 }
 
@@ -27,7 +32,7 @@ fuzz_build() {
   local sources
   sources=$(fuzz_sources "$top" "$target")
   local includes=() dir
-  for dir in model smf listing edits transforms document platform; do
+  for dir in model smf listing edits transforms document platform textform; do
     includes+=("-I$top/src/$dir")
   done
   includes+=("-I$top/tests/common" "-I$top/fuzz")
@@ -52,6 +57,8 @@ fuzz_seeds() {
   local dirs=("$top/fuzz/seeds/$target")
   if [ "$target" = reader ]; then
     dirs+=("$top/tests/data/corpus" "$top/tests/data/fuzz")
+  elif [ "$target" = assemble ]; then
+    dirs+=("$top/tests/data/fuzz/assemble" "$top/tests/data/corpus" "$top/fuzz/seeds/reader")
   else
     dirs+=("$top/tests/data/fuzz/edits")
   fi

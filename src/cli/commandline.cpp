@@ -9,6 +9,7 @@
 #include "rendercommand.h"
 #include "songfile.h"
 #include "standardoutput.h"
+#include "textformcommands.h"
 #include "transformoptions.h"
 
 #include <QCommandLineParser>
@@ -26,7 +27,7 @@ namespace {
 constexpr int MaxJobs = 1024;
 
 constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--render", "--help", "-h", "--help-all",
-                                             "--version", "-v"};
+                                             "--version", "-v", "--dump", "--assemble", "--diff"};
 
 // The options Qt's window classes take for themselves, with one dash or two; the
 // window accepts no others.
@@ -242,6 +243,8 @@ int RunCommand(int argc, char** argv)
     parser.addOptions({check, list, write, render, yes, flats, track, soundFont, from, jobs, json});
     const TransformOptions transforms;
     transforms.AddTo(parser);
+    const TextFormOptions textForm;
+    textForm.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File; --check takes any number of files and folders.");
 
     // The file arguments must reach the disk as the bytes given, which
@@ -259,9 +262,9 @@ int RunCommand(int argc, char** argv)
         return PutText(stdout, (app.applicationName() + ' ' + app.applicationVersion() + '\n').toStdString()) ? 0 : 2;
 
     const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(write))
-                         + int(parser.isSet(render));
+                         + int(parser.isSet(render)) + textForm.Count(parser);
     if (commands != 1)
-        return UsageError("give exactly one of --check, --list, --write and --render.");
+        return UsageError("give exactly one of --check, --list, --write, --render, --dump, --assemble and --diff.");
     const QStringList files = parser.positionalArguments();
     if (!parser.isSet(check) && (parser.isSet(jobs) || parser.isSet(json)))
         return UsageError("--jobs and --json only go with --check.");
@@ -290,6 +293,8 @@ int RunCommand(int argc, char** argv)
     }
     if (parser.isSet(check) && !files.isEmpty())
         return RunCheckCommand(files, parser.isSet(yes), parser.isSet(json), parser.isSet(jobs), parser.value(jobs));
+    if (const auto status = textForm.Run(parser, files, parser.isSet(yes)))
+        return *status;
     if (files.size() != 1)
         return UsageError(parser.isSet(check) ? "give at least one FILE or folder." : "give exactly one FILE.");
     const BatchRequest batch{FilePath::FromArgumentText(files.front()), parser.isSet(yes)};
