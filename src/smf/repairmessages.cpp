@@ -189,9 +189,10 @@ std::string EndOfTrackAdded(std::int32_t tick)
 {
     return "an End Of Track was added at tick " + Grouped(tick);
 }
-std::string EndOfTrackMoved(std::int32_t tick)
+std::string EndOfTrackMoved(int events, std::int32_t tick)
 {
-    return "the End Of Track was moved after them, to tick " + Grouped(tick);
+    return std::string(events == 1 ? "the End Of Track was moved after it" : "the End Of Track was moved after them")
+        + ", to tick " + Grouped(tick);
 }
 std::string NoteOffAdded(std::int32_t tick) { return "a Note Off was added at tick " + Grouped(tick); }
 std::string NoRoomForNoteOff() { return "no Note Off was added: the track has no room for more events"; }

@@ -82,7 +82,7 @@ std::string SkippedToStatus();
 std::string MessageDropped();
 std::string LowSevenBits(int value);
 std::string EndOfTrackAdded(std::int32_t tick);
-std::string EndOfTrackMoved(std::int32_t tick);
+std::string EndOfTrackMoved(int events, std::int32_t tick);
 std::string NoteOffAdded(std::int32_t tick);
 std::string NoRoomForNoteOff();
 } // namespace action

@@ -692,8 +692,8 @@ private:
             moved.Time = tick;
             events.push_back(moved);
         }
-        Add(at, end.Time, repairmsg::fault::EventsAfterEnd(std::max(afterEnd, 1)),
-            repairmsg::action::EndOfTrackMoved(tick));
+        afterEnd = std::max(afterEnd, 1);
+        Add(at, end.Time, repairmsg::fault::EventsAfterEnd(afterEnd), repairmsg::action::EndOfTrackMoved(afterEnd, tick));
     }
 
     bool AllZero(std::size_t from, std::size_t to) const
