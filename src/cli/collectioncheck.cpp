@@ -73,7 +73,7 @@ int RunCollectionCheck(const CollectionRequest& request, std::FILE* out)
     RunInOrder<CheckItem, Report>(
         request.Jobs, [&] { return source.Next(); },
         [&](CheckItem& item) {
-            const CheckedFile checked = CheckFile(item, answerYes);
+            const CheckedFile checked = CheckFile(item, answerYes, json);
             return Report{checked.Outcome, json ? JsonLine(checked) : TextBlock(checked)};
         },
         [&](Report& report) {

@@ -7,6 +7,7 @@
 #include "nametablefiles.h"
 #include "printprompter.h"
 #include "rendercommand.h"
+#include "repaircommand.h"
 #include "songfile.h"
 #include "transformoptions.h"
 
@@ -24,7 +25,7 @@ namespace {
 // More threads than this would only wait for the disk and each other.
 constexpr int MaxJobs = 1024;
 
-constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--render", "--help", "-h", "--help-all",
+constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--render", "--repair", "--help", "-h", "--help-all",
                                              "--version", "-v"};
 
 // Turns the Latin-1 characters of text from `from` on into UTF-8, in place. Most
@@ -206,6 +207,8 @@ int RunBatchCommand(int argc, char** argv)
     parser.addOptions({check, list, write, render, yes, flats, track, soundFont, from, jobs, json});
     const TransformOptions transforms;
     transforms.AddTo(parser);
+    const RepairOptions repairs;
+    repairs.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File; --check takes any number of files and folders.");
 
     // The file arguments must reach the disk as the bytes given, which
@@ -221,12 +224,15 @@ int RunBatchCommand(int argc, char** argv)
         parser.showVersion();
 
     const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(write))
-                         + int(parser.isSet(render));
+                         + int(parser.isSet(render)) + int(repairs.IsSet(parser));
     if (commands != 1)
-        return UsageError("give exactly one of --check, --list, --write and --render.");
+        return UsageError("give exactly one of --check, --list, --write, --render and --repair.");
     const QStringList files = parser.positionalArguments();
-    if (!parser.isSet(check) && (parser.isSet(jobs) || parser.isSet(json)))
-        return UsageError("--jobs and --json only go with --check.");
+    if (!parser.isSet(check) && (parser.isSet(jobs) || (parser.isSet(json) && !repairs.IsSet(parser))))
+        return UsageError("--jobs only goes with --check, --json with --check and --repair.");
+    RepairRequest repair;
+    if (const auto reason = repairs.Parse(parser, repair))
+        return UsageError(*reason);
     if (!parser.isSet(list) && (parser.isSet(flats) || parser.isSet(track)))
         return UsageError("--flats and --track only go with --list.");
     TransformRequest request;
@@ -255,6 +261,12 @@ int RunBatchCommand(int argc, char** argv)
     const BatchRequest batch{FilePath::FromArgumentText(files.front()), parser.isSet(yes)};
     if (parser.isSet(list))
         return RunList(batch, parser.isSet(flats), onlyTrack);
+    if (repairs.IsSet(parser)) {
+        repair.In = batch.Path;
+        repair.AnswerYes = batch.AnswerYes;
+        repair.Json = parser.isSet(json);
+        return RunRepair(repair);
+    }
     if (parser.isSet(render))
         return RenderToWav({FilePath::FromArgumentText(parser.value(render)), batch.Path, parser.value(soundFont),
                             fromTick, batch.AnswerYes});
