@@ -38,6 +38,27 @@ void AppendHexEscape(std::string& out, unsigned char b)
     out += Digits[b & 15];
 }
 
+std::string_view KindName(const CollectedMessage& message)
+{
+    if (message.Icon == PromptIcon::Critical)
+        return "error";
+    if (message.Buttons == PromptButtons::YesNo)
+        return "warning";
+    return "note";
+}
+
+std::string WithoutCarriageReturns(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return out;
+}
+
+} // namespace
+
 // Text for inside a JSON string: the quote, the backslash and the control
 // characters escaped; the text is valid UTF-8 already.
 void AppendJsonString(std::string& out, std::string_view text)
@@ -62,14 +83,7 @@ void AppendJsonString(std::string& out, std::string_view text)
     out += '"';
 }
 
-std::string_view KindName(const CollectedMessage& message)
-{
-    if (message.Icon == PromptIcon::Critical)
-        return "error";
-    if (message.Buttons == PromptButtons::YesNo)
-        return "warning";
-    return "note";
-}
+namespace {
 
 // "at byte 7,334 (track 4, tick 11,542)" and, for the general read error, the
 // cause after a colon; nothing for a message about no place in the file.
@@ -169,6 +183,8 @@ std::string JsonLine(const CheckedFile& checked)
         line += '}';
     }
     line += ']';
+    if (checked.Repairable)
+        line += *checked.Repairable ? ",\"repairable\":true" : ",\"repairable\":false";
     if (checked.Outcome == CheckOutcome::Loaded) {
         line += ",\"format\":" + std::to_string(checked.Format);
         line += ",\"tracks\":" + std::to_string(checked.Tracks);

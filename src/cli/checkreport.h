@@ -31,5 +31,9 @@ std::string TextBlock(const CheckedFile& checked);
 // One JSON object and a line break; the schema is in the README.
 std::string JsonLine(const CheckedFile& checked);
 
+// Appends text, valid UTF-8, as a JSON string: the quote, the backslash and the
+// control characters escaped.
+void AppendJsonString(std::string& out, std::string_view text);
+
 std::string TextSummary(const CheckCounts& counts);
 std::string JsonSummary(const CheckCounts& counts);

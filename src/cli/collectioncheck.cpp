@@ -75,7 +75,7 @@ int RunCollectionCheck(const CollectionRequest& request, std::FILE* out)
         // Once the report cannot be written, checking more is of no use.
         request.Jobs, [&] { return std::ferror(out) ? std::nullopt : source.Next(); },
         [&](CheckItem& item) {
-            const CheckedFile checked = CheckFile(item, answerYes);
+            const CheckedFile checked = CheckFile(item, answerYes, json);
             return Report{checked.Outcome, json ? JsonLine(checked) : TextBlock(checked)};
         },
         [&](Report& report) {

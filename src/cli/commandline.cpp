@@ -7,6 +7,7 @@
 #include "nametablefiles.h"
 #include "printprompter.h"
 #include "rendercommand.h"
+#include "repaircommand.h"
 #include "songfile.h"
 #include "standardoutput.h"
 #include "textformcommands.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr int MaxJobs = 1024;
 
 constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--render", "--help", "-h", "--help-all",
-                                             "--version", "-v", "--dump", "--assemble", "--diff"};
+                                             "--version", "-v", "--dump", "--assemble", "--diff", "--repair"};
 
 // The options Qt's window classes take for themselves, with one dash or two; the
 // window accepts no others.
@@ -245,6 +246,8 @@ int RunCommand(int argc, char** argv)
     transforms.AddTo(parser);
     const TextFormOptions textForm;
     textForm.AddTo(parser);
+    const RepairOptions repairs;
+    repairs.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File; --check takes any number of files and folders.");
 
     // The file arguments must reach the disk as the bytes given, which
@@ -262,12 +265,16 @@ int RunCommand(int argc, char** argv)
         return PutText(stdout, (app.applicationName() + ' ' + app.applicationVersion() + '\n').toStdString()) ? 0 : 2;
 
     const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(write))
-                         + int(parser.isSet(render)) + textForm.Count(parser);
+                         + int(parser.isSet(render)) + textForm.Count(parser) + int(repairs.IsSet(parser));
     if (commands != 1)
-        return UsageError("give exactly one of --check, --list, --write, --render, --dump, --assemble and --diff.");
+        return UsageError(
+            "give exactly one of --check, --list, --write, --render, --dump, --assemble, --diff and --repair.");
     const QStringList files = parser.positionalArguments();
-    if (!parser.isSet(check) && (parser.isSet(jobs) || parser.isSet(json)))
-        return UsageError("--jobs and --json only go with --check.");
+    if (!parser.isSet(check) && (parser.isSet(jobs) || (parser.isSet(json) && !repairs.IsSet(parser))))
+        return UsageError("--jobs only goes with --check, --json with --check and --repair.");
+    RepairRequest repair;
+    if (const auto reason = repairs.Parse(parser, repair))
+        return UsageError(*reason);
     if (!parser.isSet(list) && parser.isSet(flats))
         return UsageError("--flats only goes with --list.");
     if (!parser.isSet(list) && !parser.isSet(render) && parser.isSet(track))
@@ -300,6 +307,12 @@ int RunCommand(int argc, char** argv)
     const BatchRequest batch{FilePath::FromArgumentText(files.front()), parser.isSet(yes)};
     if (parser.isSet(list))
         return RunList(batch, parser.isSet(flats), onlyTrack);
+    if (repairs.IsSet(parser)) {
+        repair.In = batch.Path;
+        repair.AnswerYes = batch.AnswerYes;
+        repair.Json = parser.isSet(json);
+        return RunRepair(repair);
+    }
     if (parser.isSet(render))
         return RenderToWav({FilePath::FromArgumentText(parser.value(render)), batch.Path, parser.value(soundFont),
                             fromTick, onlyTrack, batch.AnswerYes},

@@ -54,6 +54,10 @@ public:
     // and its state stay as they were (the caller decides whether to close),
     // and path stays named.
     OpenResult Open(const FilePath& path, Prompter& prompter);
+    // Takes a song the repairing reader made of the named file: it is Changed,
+    // with no history, so that Save writes it over the damaged file and Revert
+    // reads that file again.
+    void OpenRepaired(Song song);
     // Throws the song away and reads the named file again; on failure there is no song.
     OpenResult Revert(Prompter& prompter);
     // Lets the song be closed without a question: the first step of a revert.

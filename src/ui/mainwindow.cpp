@@ -138,10 +138,8 @@ void MainWindow::ShowEditedMark()
 void MainWindow::LoadSong(LoadMode mode)
 {
     StopPlayback();
-    if (mode == LoadMode::ReadFile && !document_.Open(document_.Path(), prompter_).Opened()) {
-        CloseSong();
+    if (mode == LoadMode::ReadFile && !OpenOrRepair(false))
         return;
-    }
 
     Controls& c = ui_;
     c.Label3->setEnabled(true);
@@ -149,7 +147,7 @@ void MainWindow::LoadSong(LoadMode mode)
     c.Label4->setText(Text(TracksLabelText(song_.Format, song_.TrackCount())));
     c.Label5->setEnabled(true);
     c.Label5->setText(Text(TimeDivisionText(song_.TimeDivision)));
-    UpdateCaption();
+    ShowEditedMark();
 
     QStringList entries;
     entries.reserve(song_.TrackCount());
@@ -229,10 +227,8 @@ void MainWindow::Command7_Click()
     // The window is emptied first and shows no song while the file is read again.
     document_.DiscardChanges();
     CloseSong();
-    if (!document_.Revert(prompter_).Opened()) {
-        CloseSong();
+    if (!OpenOrRepair(true))
         return;
-    }
     LoadSong(LoadMode::RefreshOnly);
 }
 

@@ -36,6 +36,7 @@ class QMenu;
 class QAction;
 class QPushButton;
 class QRadioButton;
+class RepairDialog;
 
 // How the window shows the song, apart from the document.
 struct DisplayState {
@@ -115,6 +116,11 @@ private:
     void Command8_Click();  // Save
     // Close with its question; false when the user kept the song.
     bool CloseSong();
+    // Reads the document's file (for a revert, again), or after the reader's
+    // error the repaired song the user takes (mainwindow_repair.cpp); false
+    // when there is no song.
+    bool OpenOrRepair(bool revert);
+    bool OfferRepair();
 
     // Event list, filters and selection (mainwindow_list.cpp).
     void Combo1_Click();
@@ -174,6 +180,7 @@ private:
     SongPlayer* player_ = nullptr;
     std::unique_ptr<ListContextMenu> listMenu_;
     FileChooser* chooser_ = nullptr;
+    RepairDialog* repairDialog_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
 
