@@ -47,16 +47,6 @@ std::string_view KindName(const CollectedMessage& message)
     return "note";
 }
 
-std::string WithoutCarriageReturns(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            out += text[i];
-    return out;
-}
-
 } // namespace
 
 // Text for inside a JSON string: the quote, the backslash and the control
