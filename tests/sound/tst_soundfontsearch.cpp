@@ -4,6 +4,7 @@
 // fonts lead to a real one.
 #include "soundfontsearch.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
