@@ -5,10 +5,12 @@
 #include "nametablefiles.h"
 #include "reader.h"
 #include "songcheck.h"
+#include "testsources.h"
 #include "writer.h"
 
-PromptAnswer PolicyPrompter::Show(std::string_view, PromptIcon, PromptButtons buttons)
+PromptAnswer PolicyPrompter::Show(std::string_view text, PromptIcon, PromptButtons buttons)
 {
+    Texts.emplace_back(text);
     if (buttons == PromptButtons::Ok)
         return PromptAnswer::Ok;
     if (buttons == PromptButtons::YesNo)
@@ -98,9 +100,18 @@ std::string CheckInput(std::span<const std::uint8_t> file)
     for (const bool yes : {true, false}) {
         PolicyPrompter prompter(yes);
         const std::optional<Song> song = ReadSong(file, prompter);
+        const char* const policy = yes ? "read with Yes: " : "read with No: ";
+        // The same bytes as a file is read, its chunks as they are reached, a
+        // few bytes a read: the windows move on inside every kind of event.
+        PolicyPrompter sourcePrompter(yes);
+        const MemorySource source(ByteString(file.begin(), file.end()), 1 + file.size() % 7);
+        const std::optional<Song> fromSource = ReadSong(source, sourcePrompter);
+        if (sourcePrompter.Texts != prompter.Texts)
+            return policy + std::string("the messages differ when the file is read from a source");
+        if (fromSource.has_value() != song.has_value() || (song && !(*fromSource == *song)))
+            return policy + std::string("the song differs when the file is read from a source");
         if (!song)
             continue;
-        const char* const policy = yes ? "read with Yes: " : "read with No: ";
         if (std::string fault = ListSong(*song); !fault.empty())
             return policy + fault;
         for (const bool writerYes : {true, false})

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 // Answers every Yes/No question with one fixed answer, every message with OK.
 class PolicyPrompter final : public Prompter {
 public:
     explicit PolicyPrompter(bool yes) : yes_(yes) {}
+    std::vector<std::string> Texts; // every message, in order
     PromptAnswer Show(std::string_view text, PromptIcon icon, PromptButtons buttons) override;
 
 private:

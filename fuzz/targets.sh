@@ -10,15 +10,17 @@ fuzz_sources() {
     reader)
       echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$top"/src/listing/*.cpp \
         "$top/src/platform/datafiles.cpp" "$top/src/document/nametablefiles.cpp" "$top/tests/common/songcheck.cpp" \
-        "$top/fuzz/inputcheck.cpp" "$top/fuzz/fuzz_reader.cpp" ;;
+        "$top/tests/common/testsources.cpp" "$top/fuzz/inputcheck.cpp" "$top/fuzz/fuzz_reader.cpp" ;;
     edits)
       echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$top"/src/listing/*.cpp "$top"/src/edits/*.cpp \
         "$top"/src/transforms/*.cpp "$top"/src/document/*.cpp "$top"/src/platform/*.cpp \
-        "$top/tests/common/songcheck.cpp" "$top/fuzz/inputcheck.cpp" "$top/fuzz/editcheck.cpp" "$top/fuzz/fuzz_edits.cpp" ;;
+        "$top/tests/common/songcheck.cpp" "$top/tests/common/testsources.cpp" "$top/fuzz/inputcheck.cpp" \
+        "$top/fuzz/editcheck.cpp" "$top/fuzz/fuzz_edits.cpp" ;;
     assemble)
       echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$top"/src/listing/*.cpp "$top"/src/textform/*.cpp \
         "$top/src/platform/datafiles.cpp" "$top/src/document/nametablefiles.cpp" "$top/tests/common/songcheck.cpp" \
-        "$top/fuzz/inputcheck.cpp" "$top/fuzz/textcheck.cpp" "$top/fuzz/fuzz_assemble.cpp" ;;
+        "$top/tests/common/testsources.cpp" "$top/fuzz/inputcheck.cpp" "$top/fuzz/textcheck.cpp" \
+        "$top/fuzz/fuzz_assemble.cpp" ;;
     *) echo "unknown fuzz target: $target (reader, edits or assemble)" >&2; return 1 ;;
   esac
 }
@@ -38,14 +40,18 @@ fuzz_build() {
   includes+=("-I$top/tests/common" "-I$top/fuzz")
   local qt=()
   [ "$target" = edits ] && read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core Qt6Gui) -fPIC"
+  # The reader's windows and image shrink to a few bytes, so that short inputs
+  # reach the paths of long tracks.
+  local limits=()
+  [ "$target" = reader ] && limits=(-DBRONTAVEL_SMALL_READ_LIMITS)
   # shellcheck disable=SC2086
   local newest
-  newest=$(ls -t $sources "$top"/src/*/*.h "$top"/fuzz/*.h "$top"/tests/common/songcheck.h "$top/fuzz/targets.sh" | head -1)
+  newest=$(ls -t $sources "$top"/src/*/*.h "$top"/fuzz/*.h "$top"/tests/common/songcheck.h "$top"/tests/common/testsources.h "$top/fuzz/targets.sh" | head -1)
   mkdir -p "$out"
   if [ ! -x "$binary" ] || [ "$newest" -nt "$binary" ]; then
     echo "Building $binary" >&2
     # shellcheck disable=SC2086
-    clang++ -std=c++20 -Wall -Wextra -Wpedantic "$@" "${includes[@]}" -DBRONTAVEL_SOURCE_DIR="\"$top\"" \
+    clang++ -std=c++20 -Wall -Wextra -Wpedantic "$@" "${includes[@]}" "${limits[@]}" -DBRONTAVEL_SOURCE_DIR="\"$top\"" \
       $sources "${qt[@]}" -o "$binary" >&2
   fi
   echo "$binary"

@@ -37,11 +37,12 @@ struct WindowOption {
     bool TakesValue;
 };
 constexpr WindowOption WindowOptions[] = {
-    {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true}, {"session", true},
-    {"display", true},   {"geometry", true},  {"style", true}, {"stylesheet", true}, {"qmljsdebugger", true},
-    {"fontengine", true}, {"dialogs", true}, {"reverse", false}, {"widgetcount", false}, {"nograb", false},
-    {"dograb", false},   {"sync", false},     {"testability", false}};
+    {"platform", true},        {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},        {"qwindowtitle", true},  {"session", true},
+    {"display", true},         {"geometry", true},           {"style", true},         {"stylesheet", true},
+    {"qmljsdebugger", true},   {"fontengine", true},         {"dialogs", true},       {"reverse", false},
+    {"widgetcount", false},    {"nograb", false},            {"dograb", false},       {"sync", false},
+    {"testability", false}};
 
 // The window option that arg names, if it names one: "-style", "--style", "-style=fusion".
 const WindowOption* WindowOptionOf(std::string_view arg)

@@ -15,18 +15,26 @@ namespace {
 // Threads pay off only once a file holds real work to share.
 constexpr std::size_t ParallelFrom = 1 << 20;
 
+#ifndef BRONTAVEL_SMALL_READ_LIMITS
 // What one read of a file takes at the most: the header's cursor jumps from one
 // chunk header to the next, a track's window moves on through its events.
 constexpr std::size_t HeaderWindow = 4096;
 constexpr std::size_t TrackWindow = 1 << 20;
 
-// The most an event reads before its data: delta time, status, meta type, length.
-constexpr std::size_t EventHead = 16;
-
 // The leading chunks up to this length each are read at once, with everything
 // before them, into one image of the file's start; a longer chunk, and every one
 // after it, is read through a window that moves on.
 constexpr std::size_t WholeChunk = std::size_t(4) << 20;
+#else
+// The fuzz target's build: limits of a few bytes, so that short inputs take the
+// moving windows' paths and those of an image cut short.
+constexpr std::size_t HeaderWindow = 24;
+constexpr std::size_t TrackWindow = 20;
+constexpr std::size_t WholeChunk = 40;
+#endif
+
+// The most an event reads before its data: delta time, status, meta type, length.
+constexpr std::size_t EventHead = 16;
 
 // Where a track's events are read from: the image, or a window on the file.
 enum class EventBytes { Image, Window };

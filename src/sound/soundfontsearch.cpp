@@ -29,13 +29,13 @@ SoundFontChoice Checked(const QString& path)
 
 } // namespace
 
-QStringList DebianSoundFonts()
+QStringList DebianSoundFonts(const QString& folder)
 {
-    return {QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2"), QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"),
-            QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2")};
+    return {folder + QStringLiteral("/FluidR3_GM.sf2"), folder + QStringLiteral("/TimGM6mb.sf2"),
+            folder + QStringLiteral("/default-GM.sf2")};
 }
 
-SoundFontChoice FindSoundFont(const QString& named)
+SoundFontChoice FindSoundFont(const QString& named, const QString& folder)
 {
     QString chosen = named;
     if (chosen.isEmpty())
@@ -45,7 +45,7 @@ SoundFontChoice FindSoundFont(const QString& named)
             return {{}, soundmsg::SoundFontMissing(chosen)};
         return Checked(chosen);
     }
-    for (const QString& path : DebianSoundFonts())
+    for (const QString& path : DebianSoundFonts(folder))
         if (IsFont(path))
             return Checked(path);
     return {{}, soundmsg::NoSoundFont()};

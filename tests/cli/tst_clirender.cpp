@@ -173,7 +173,16 @@ private slots:
         QVERIFY(ReadWav(Read(out)).Valid);
         const Result missing = RunWithEnvironment({"--render", out, song}, "BRONTAVEL_SOUNDFONT", dir.filePath("none.sf2"));
         QCOMPARE(missing.Status, 1);
-        QVERIFY(missing.Err.contains("none.sf2 does not exist"));
+        QCOMPARE(missing.Err, "The sound font " + dir.filePath("none.sf2") + " does not exist or is no regular file.\n");
+        // --soundfont wins over the variable, whichever of the two is missing.
+        QFile::remove(out);
+        QCOMPARE(RunWithEnvironment({"--render", out, "--soundfont", SoundFont, song}, "BRONTAVEL_SOUNDFONT",
+                                    dir.filePath("none.sf2")).Status, 0);
+        QVERIFY(ReadWav(Read(out)).Valid);
+        const Result named = RunWithEnvironment({"--render", out, "--soundfont", dir.filePath("named.sf2"), song},
+                                                "BRONTAVEL_SOUNDFONT", SoundFont);
+        QCOMPARE(named.Status, 1);
+        QCOMPARE(named.Err, "The sound font " + dir.filePath("named.sf2") + " does not exist or is no regular file.\n");
     }
 
     void failureLeavesTheOldFile_data()

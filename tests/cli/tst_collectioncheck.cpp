@@ -191,6 +191,7 @@ private slots:
         Put(dir.path(), "c.mid", Song0(1, 0xE728, {Hex("00 90 3C 40 00 FF 2F 00")}));
         Put(dir.path(), "d.mid", Song0(1, 96, {Hex("00 90 3C")}));
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("e.mid")).constData(), 0644), 0);
+        Put(dir.path(), "f.mid", NotMidi); // a message about byte 0
         const Result result = Brontavel({"--check", "--yes", "--json", dir.path()});
         QCOMPARE(result.Status, 1);
         // One file with --json is a report of one file too.
@@ -233,7 +234,8 @@ print(objects[0]["messages"][0]["text"])
                                      "c.mid True 1 1 SMTPE: 103 fps, 40 ticks per frame 2\n"
                                      "d.mid False error@22,1,0/an event of track 1 runs past its chunk's end and then past the end of the file\n"
                                      "e.mid False error@-,-,-\n"
-                                     "{\"files\": 5, \"loaded\": 2, \"refused\": 2, \"unreadable\": 1}\n"
+                                     "f.mid False error@0,-,-\n"
+                                     "{\"files\": 6, \"loaded\": 2, \"refused\": 3, \"unreadable\": 1}\n"
                                      "Warning: this Midi file is in an invalid format.\nDo you want to proceed anyway?\n"));
     }
 

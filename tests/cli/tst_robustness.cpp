@@ -131,6 +131,35 @@ private slots:
         QCOMPARE(FilesIn(folder), QStringList{"roots.mid"});
     }
 
+    // A saver who may not give a file away but belongs to its group keeps the
+    // group: the file is then the saver's, in the group it had.
+    void saveOfAGroupsFile()
+    {
+        if (!IsRoot())
+            QSKIP("needs a file of another user, made as root");
+        const QString in = Write(dir, "closed.mid", Closed);
+        if (!UnprivilegedCanLoad(in))
+            QSKIP("cannot run the command as an unprivileged user");
+        const QString folder = dir.filePath("group");
+        QVERIFY(QDir().mkpath(folder));
+        SetMode(folder, 0777);
+        const QString out = folder + "/theirs.mid";
+        QVERIFY(ReplaceFile(out));
+        constexpr gid_t Group = 4321;
+        QCOMPARE(::chown(QFile::encodeName(out).constData(), 0, Group), 0);
+        SetMode(out, 0664);
+        const Result result = Run("setpriv", {"--reuid=65534", "--regid=65534", "--groups=4321", BrontavelBinary,
+                                              "--write", out, in});
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(Read(out), ToQByteArray(Closed));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(out).constData(), &info), 0);
+        QCOMPARE(info.st_uid, uid_t(65534));
+        QCOMPARE(info.st_gid, Group);
+        QCOMPARE(info.st_mode & 07777, mode_t(0664));
+        QCOMPARE(FilesIn(folder), QStringList{"theirs.mid"});
+    }
+
     // A folder that may be written but not listed is saved to all the same.
     void saveIntoAFolderThatCannotBeRead()
     {

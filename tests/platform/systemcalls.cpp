@@ -1,5 +1,6 @@
 #include "systemcalls.h"
 
+#include <QFile>
 #include <QHash>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 namespace {
 
 QStringList calls;
+QStringList renamedFrom;
 QHash<QString, int> failures;
 
 template <typename Call>
@@ -45,9 +47,15 @@ QStringList Calls()
     return calls;
 }
 
+QStringList RenamedFrom()
+{
+    return renamedFrom;
+}
+
 void Reset()
 {
     calls.clear();
+    renamedFrom.clear();
     failures.clear();
 }
 
@@ -86,6 +94,7 @@ int __wrap_fsync(int fd)
 
 int __wrap_renameat(int fromFolder, const char* from, int toFolder, const char* to)
 {
+    renamedFrom << QFile::decodeName(from);
     return Step(QStringLiteral("rename"), [=] { return __real_renameat(fromFolder, from, toFolder, to); });
 }
 

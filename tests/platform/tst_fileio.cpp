@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -148,6 +149,30 @@ private slots:
         systemcalls::Reset();
         QVERIFY(ReplaceFileAtomically(path, Hex("02")));
         QCOMPARE(systemcalls::Calls(), (QStringList{"fsync file", "rename", "fsync folder"}));
+    }
+
+    // The new contents wait under a short hidden name beside the file, so that
+    // a crash leaves nothing a listing or a Midi search would show.
+    void temporaryFileIsHidden_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("a new file") << false;
+        QTest::newRow("replacing a file") << true;
+    }
+    void temporaryFileIsHidden()
+    {
+        QFETCH(bool, exists);
+        const QTemporaryDir scratch;
+        const QString path = scratch.filePath("song.mid");
+        if (exists)
+            QVERIFY(ReplaceFileAtomically(path, Hex("01")));
+        systemcalls::Reset();
+        QVERIFY(ReplaceFileAtomically(path, Hex("02")));
+        const QStringList from = systemcalls::RenamedFrom();
+        QCOMPARE(from.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\.brontavel-[A-Za-z0-9]{8}$")).match(from.front()).hasMatch(),
+                 qPrintable(from.front()));
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList{"song.mid"});
     }
 
     void failingLastSteps_data()
