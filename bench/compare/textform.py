@@ -86,6 +86,10 @@ def main():
         sys.stdout.flush()
     print()
     failures = []
+    subprocess.run([brontavel, "--write", work("written.mid"), work("big.mid")], check=True, capture_output=True)
+    with open(work("out.mid"), "rb") as assembled, open(work("written.mid"), "rb") as written:
+        if assembled.read() != written.read():
+            failures.append("--assemble of the dump does not write the bytes --write writes")
     for name in ("--dump", "--assemble (to a file)"):
         if results[name] > 3 * results["--list"]:
             failures.append(f"{name} takes {results[name] / results['--list']:.2f} × --list")

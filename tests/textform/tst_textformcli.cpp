@@ -98,6 +98,38 @@ private slots:
         QCOMPARE(again.Out, dump.Out + added);
     }
 
+    // Every public test file: --dump then --assemble writes what --write
+    // writes, or fails where --write fails.
+    void corpusRoundTrip_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir corpus(BRONTAVEL_CORPUS_DIR);
+        for (const QString& name : corpus.entryList({"*.mid"}, QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(name)) << corpus.filePath(name);
+    }
+    void corpusRoundTrip()
+    {
+        QFETCH(QString, path);
+        QTemporaryDir scratch;
+        for (const QStringList& answer : {QStringList{"--yes"}, QStringList{}}) {
+            QFile::remove(scratch.filePath("w.mid"));
+            QFile::remove(scratch.filePath("a.mid"));
+            const Result dump = Brontavel(QStringList{"--dump"} + answer + QStringList{path});
+            const Result written = Brontavel(QStringList{"--write", scratch.filePath("w.mid")} + answer + QStringList{path});
+            if (dump.Status != 0) {
+                QCOMPARE(written.Status, 1);
+                continue;
+            }
+            const Result assembled = WithInput(QStringList{"--assemble"} + answer + QStringList{"-", scratch.filePath("a.mid")},
+                                               dump.Out.toUtf8());
+            QCOMPARE(assembled.Status, written.Status);
+            QVERIFY(written.Out.endsWith(assembled.Out));
+            QCOMPARE(Read(scratch.filePath("a.mid")), Read(scratch.filePath("w.mid")));
+            if (written.Status == 0)
+                QCOMPARE(Brontavel({"--diff", "--yes", path, scratch.filePath("a.mid")}).Status, 0);
+        }
+    }
+
     void assembleFaultWritesNothing()
     {
         QTemporaryDir scratch;
