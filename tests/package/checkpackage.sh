@@ -174,7 +174,8 @@ rm "$root/usr/share/brontavel/NoteNames.txt"
 status=0
 out=$("$program" --list "$source/examples/scale.mid" 2>&1) || status=$?
 [ "$status" = 1 ] || fail "--list without NoteNames.txt exited with $status"
-[ "$out" = "The name table file \"$root/usr/share/brontavel/NoteNames.txt\" is missing or cannot be read." ] \
+[ "$out" = "The name table file \"$root/usr/share/brontavel/NoteNames.txt\" is missing or cannot be read.
+Reinstall the package brontavel, or put the four name tables of the source's data folder in \"$root/usr/share/brontavel\"." ] \
   || fail "--list without NoteNames.txt printed: $out"
 
 if [ "$failures" -gt 0 ]; then
