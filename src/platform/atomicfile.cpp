@@ -14,9 +14,11 @@
 
 namespace {
 
-// Streamed writes are gathered into pieces of this size, so that a render of
-// many small blocks makes few system calls.
+// Small writes are gathered into pieces of up to BufferSize, so that a render
+// of many small blocks makes few system calls; a piece of DirectSize or more
+// (a song's whole image) goes to the disk as it is, without a copy.
 constexpr std::size_t BufferSize = std::size_t(1) << 20;
+constexpr std::size_t DirectSize = std::size_t(1) << 16;
 
 QString Failure(const char* step, const QByteArray& path, int error)
 {
@@ -201,18 +203,15 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size)
     if (failed_ || file_ < 0)
         return false;
     const char* bytes = static_cast<const char*>(data);
-    // A large piece goes to the disk at once; small ones are gathered first.
-    if (buffer_.size() + size > BufferSize) {
+    if (buffer_.size() + size > BufferSize || size >= DirectSize) {
         if (!FlushBuffer())
             return false;
-        if (size >= BufferSize) {
+        if (size >= DirectSize) {
             if (!WriteAllAt(file_, bytes, size, 0, true))
                 return Fail("Cannot write", target_, errno);
             return true;
         }
     }
-    if (buffer_.capacity() < BufferSize)
-        buffer_.reserve(BufferSize);
     buffer_.insert(buffer_.end(), bytes, bytes + size);
     return true;
 }

@@ -54,6 +54,13 @@ struct Installation {
     }
 };
 
+// The second line of a name table's error: how to put the tables back.
+QString MendText(const Installation& installed)
+{
+    return "\nReinstall the package brontavel, or put the four name tables of the source's data folder in \""
+           + installed.dir.path() + "\".";
+}
+
 QByteArray Lines(const QByteArray& line, int count, const QByteArray& end = "\r\n")
 {
     QByteArray text;
@@ -465,7 +472,7 @@ ls -A "$m" > "$r/files.txt")sh";
         } else {
             QCOMPARE(process.exitCode(), 1);
             QCOMPARE(out, QByteArray());
-            QCOMPARE(err, "The name table file \"" + installed.Table(table) + "\" " + error + "\n");
+            QCOMPARE(err, "The name table file \"" + installed.Table(table) + "\" " + error + MendText(installed) + "\n");
         }
         // --check and --write never need the tables.
         QCOMPARE(Brontavel({"--check", song}, installed.program).Status, 0);
@@ -483,7 +490,8 @@ ls -A "$m" > "$r/files.txt")sh";
         QCOMPARE(result.Status, 1);
         QCOMPARE(result.Out, QString());
         QCOMPARE(result.Err,
-                 "The name table file \"" + installed.Table("InstrumentNames.txt") + "\" is missing or cannot be read.\n");
+                 "The name table file \"" + installed.Table("InstrumentNames.txt") + "\" is missing or cannot be read."
+                     + MendText(installed) + "\n");
     }
 
 private:

@@ -316,7 +316,9 @@ private slots:
         } else {
             QVERIFY(!result.Tables);
             QCOMPARE(QString::fromStdString(result.Error),
-                     "The name table file \"/opt/b/NoteNames.txt\" " + error);
+                     "The name table file \"/opt/b/NoteNames.txt\" " + error
+                         + "\nReinstall the package brontavel, or put the four name tables of the source's data "
+                           "folder in \"/opt/b\".");
         }
     }
 };

@@ -6,7 +6,7 @@ set -euo pipefail
 build=$1
 source=$2
 
-declare -A packages=([cpack]=cmake [dpkg-deb]=dpkg [dpkg-shlibdeps]=dpkg-dev [dpkg-parsechangelog]=dpkg-dev
+declare -A packages=([cpack]=cmake [ar]=binutils [dpkg-deb]=dpkg [dpkg-shlibdeps]=dpkg-dev [dpkg-parsechangelog]=dpkg-dev
   [file]=file [lintian]=lintian [desktop-file-validate]=desktop-file-utils [appstreamcli]=appstream [man]=man-db)
 missing=()
 for tool in "${!packages[@]}"; do
@@ -33,6 +33,23 @@ cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 deb="$scratch/out/brontavel_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || { ls "$scratch/out"; echo "FAIL: no $deb"; exit 1; }
+
+# Reproducible: a second package of the same build is the same, byte for byte,
+# and every time in it is the date of the last commit (or of the changelog's
+# latest entry where there is no git), whenever it is made.
+epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null) || epoch=$(dpkg-parsechangelog -l "$source/packaging/changelog" -STimestamp)
+sleep 1
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/again" >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; fail "the second cpack"; }
+cmp -s "$deb" "$scratch/again/$(basename "$deb")" || fail "two packages of the same build differ"
+mkdir "$scratch/members"
+(cd "$scratch/members" && ar x "$deb")
+expected_time=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+for member in control.tar.gz data.tar.gz; do
+  times=$(TZ=UTC tar -tvzf "$scratch/members/$member" --full-time | awk '{print $4 " " $5}' | sort -u)
+  [ "$times" = "$expected_time" ] || fail "the times in $member are not the last commit's ($expected_time): $times"
+done
+ar_times=$(TZ=UTC ar tv "$deb" | awk '{print $4 " " $5 " " $6 " " $7}' | sort -u)
+[ "$ar_times" = "$(TZ=UTC LC_ALL=C date -d "@$epoch" '+%b %e %H:%M %Y' | awk '{print $1 " " $2 " " $3 " " $4}')" ] || fail "the package's members are not dated by the last commit: $ar_times"
 
 # Exactly these paths, so that nothing is lost and nothing from the build tree slips in.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||; s|/$||' | grep -v '^$' | sort >"$scratch/paths"
@@ -174,7 +191,8 @@ rm "$root/usr/share/brontavel/NoteNames.txt"
 status=0
 out=$("$program" --list "$source/examples/scale.mid" 2>&1) || status=$?
 [ "$status" = 1 ] || fail "--list without NoteNames.txt exited with $status"
-[ "$out" = "The name table file \"$root/usr/share/brontavel/NoteNames.txt\" is missing or cannot be read." ] \
+[ "$out" = "The name table file \"$root/usr/share/brontavel/NoteNames.txt\" is missing or cannot be read.
+Reinstall the package brontavel, or put the four name tables of the source's data folder in \"$root/usr/share/brontavel\"." ] \
   || fail "--list without NoteNames.txt printed: $out"
 
 if [ "$failures" -gt 0 ]; then

@@ -258,14 +258,17 @@ private slots:
     {
         QTest::addColumn<QString>("call");
         QTest::addColumn<bool>("streamed");
-        QTest::newRow("a save") << "write" << false;
-        QTest::newRow("a streamed piece") << "write" << true;
-        QTest::newRow("a header written last") << "pwrite" << true;
+        QTest::addColumn<int>("pieceSize");
+        QTest::newRow("a save") << "write" << false << 0;
+        QTest::newRow("a large streamed piece") << "write" << true << (3 << 20);
+        QTest::newRow("small pieces gathered") << "write" << true << 300;
+        QTest::newRow("a header written last") << "pwrite" << true << (3 << 20);
     }
     void fullDiskGivesTheSystemsText()
     {
         QFETCH(QString, call);
         QFETCH(bool, streamed);
+        QFETCH(int, pieceSize);
         const QTemporaryDir scratch;
         const QString path = scratch.filePath("full.wav");
         QVERIFY(ReplaceFileAtomically(path, Hex("01")));
@@ -274,9 +277,11 @@ private slots:
         QString error;
         if (streamed) {
             AtomicFileWriter file(FilePath::FromText(path));
-            const QByteArray piece(3 << 20, 'x');
-            const bool done = file.Open() && file.Write(piece.constData(), piece.size())
-                              && file.WriteAt(0, "head", 4) && file.Commit();
+            const QByteArray piece(pieceSize, 'x');
+            bool done = file.Open();
+            for (int i = 0; done && i < 10; ++i)
+                done = file.Write(piece.constData(), piece.size());
+            done = done && file.WriteAt(0, "head", 4) && file.Commit();
             QVERIFY(!done);
             error = file.ErrorText();
         } else {

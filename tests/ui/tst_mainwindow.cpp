@@ -163,8 +163,8 @@ private slots:
         WindowFixture f;
         const QIcon icon = f.Window->windowIcon();
         QVERIFY(!icon.isNull());
-        for (const int size : {16, 32, 48, 256})
-            QCOMPARE(icon.pixmap(size, size).size(), QSize(size, size));
+        for (const int size : {16, 24, 32, 48, 64})
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
     }
 
     void missingNameTableStopsTheStart()
