@@ -1,5 +1,6 @@
-# The sources and flags of the two fuzz targets, for fuzz/run and fuzz/coverage.
+# The sources and flags of the three fuzz targets, for fuzz/run and fuzz/coverage.
 # reader: arbitrary bytes through the reader, the listing and the writer.
+# repair: arbitrary bytes through the repairing reader, the writer and the strict reader.
 # edits: a song and a script of commands through the document, as the window runs them.
 
 # Prints the sources of target $1.
@@ -10,11 +11,15 @@ fuzz_sources() {
       echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$top"/src/listing/*.cpp \
         "$top/src/platform/datafiles.cpp" "$top/src/document/nametablefiles.cpp" "$top/tests/common/songcheck.cpp" \
         "$top/fuzz/inputcheck.cpp" "$top/fuzz/fuzz_reader.cpp" ;;
+    repair)
+      echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$top"/src/listing/*.cpp \
+        "$top/src/platform/datafiles.cpp" "$top/src/document/nametablefiles.cpp" "$top/tests/common/songcheck.cpp" \
+        "$top/fuzz/inputcheck.cpp" "$top/fuzz/repaircheck.cpp" "$top/fuzz/fuzz_repair.cpp" ;;
     edits)
       echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$top"/src/listing/*.cpp "$top"/src/edits/*.cpp \
         "$top"/src/transforms/*.cpp "$top"/src/document/*.cpp "$top"/src/platform/*.cpp \
         "$top/tests/common/songcheck.cpp" "$top/fuzz/inputcheck.cpp" "$top/fuzz/editcheck.cpp" "$top/fuzz/fuzz_edits.cpp" ;;
-    *) echo "unknown fuzz target: $target (reader or edits)" >&2; return 1 ;;
+    *) echo "unknown fuzz target: $target (reader, repair or edits)" >&2; return 1 ;;
   esac
 }
 
@@ -50,7 +55,7 @@ fuzz_build() {
 fuzz_seeds() {
   local top=$1 target=$2 dir
   local dirs=("$top/fuzz/seeds/$target")
-  if [ "$target" = reader ]; then
+  if [ "$target" = reader ] || [ "$target" = repair ]; then
     dirs+=("$top/tests/data/corpus" "$top/tests/data/fuzz")
   else
     dirs+=("$top/tests/data/fuzz/edits")

@@ -609,6 +609,11 @@ private:
                 const std::size_t dataAt = in.Position();
                 const std::size_t end = trusted ? limit : TrackEndFrom(dataAt);
                 const bool fits = *length >= 0 && static_cast<std::size_t>(*length) <= end - std::min(end, dataAt);
+                // Data the end of the file cuts short is an incomplete event, not a length to mend.
+                if (!fits && *length >= 0 && !trusted && end == f_.size()) {
+                    stop = incomplete(at);
+                    break;
+                }
                 const std::size_t take = fits ? static_cast<std::size_t>(*length) : end - std::min(end, dataAt);
                 record.Data.assign(f_.begin() + static_cast<std::ptrdiff_t>(dataAt),
                                    f_.begin() + static_cast<std::ptrdiff_t>(dataAt + take));
