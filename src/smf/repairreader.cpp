@@ -7,6 +7,7 @@
 
 #include "bytecursor.h"
 #include "messages.h"
+#include "parallel.h"
 #include "reader.h"
 #include "repairmessages.h"
 
@@ -21,6 +22,9 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
+
+// Threads pay off only once a file holds real work to share.
+constexpr std::size_t ParallelFrom = 1 << 20;
 
 // How many events a look ahead reads before it calls a reading good.
 constexpr int ProbeEvents = 256;
@@ -144,9 +148,12 @@ private:
                 return text.starts_with("Warning: track ") && text.ends_with(tail);
             }
         };
+        // Lengths that do not end at the file's end need mending: no strict reading then.
+        if (DeclaredEnd() != whole_.size())
+            return std::nullopt;
         Quiet quiet;
         std::optional<Song> song = ReadSong(whole_, quiet);
-        if (!song || quiet.Mended || DeclaredEnd() != whole_.size())
+        if (!song || quiet.Mended)
             return std::nullopt;
         return song;
     }
@@ -222,7 +229,7 @@ private:
         }
         const std::size_t headerEntries = entries_.size();
 
-        if (!ReadChunks(first))
+        if (!ReadChunks(first) || !ReadDeferred() || !FillPool())
             return false;
         if (tracks_.empty())
             return Fail(repairmsg::NoTracks);
@@ -243,6 +250,49 @@ private:
         song_.Format = static_cast<std::uint8_t>(format >= 256 ? (present > 1 ? 1 : 0) : format);
         song_.TimeDivision = division;
         song_.Slots[song_.Format] = std::move(tracks_);
+        // In the order of the file: the tracks read side by side, the header's fields.
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const RepairEntry& a, const RepairEntry& b) { return a.Offset < b.Offset; });
+        return true;
+    }
+
+    // The tracks whose lengths hold, each read on its own (side by side when the
+    // file is large) by a reader of its own.
+    bool ReadDeferred()
+    {
+        std::vector<std::vector<RepairEntry>> entries(deferred_.size());
+        std::vector<std::string> failures(deferred_.size());
+        ForEachIndex(deferred_.size(), f_.size() >= ParallelFrom, [&](std::size_t i) {
+            const Deferred& chunk = deferred_[i];
+            Repairer track(f_, base_, static_cast<int>(chunk.Index) + 1);
+            Track& events = tracks_[chunk.Index];
+            std::vector<DataRecord>& records = records_[chunk.Index];
+            if (track.ReadEvents(chunk.Begin, chunk.End, true, events, records) != TrackStop::Cut
+                || track.failure_.empty())
+                track.Close(events, records, chunk.Begin);
+            entries[i] = std::move(track.entries_);
+            failures[i] = std::move(track.failure_);
+        });
+        for (std::size_t i = 0; i < deferred_.size(); ++i) {
+            if (!failures[i].empty())
+                return Fail(failures[i]);
+            entries_.insert(entries_.end(), entries[i].begin(), entries[i].end());
+        }
+        return true;
+    }
+
+    // Moves every track's records into the pool, in the order of the tracks.
+    bool FillPool()
+    {
+        for (std::size_t t = 0; t < tracks_.size(); ++t)
+            for (TrackEvent& event : tracks_[t].Events) {
+                if (event.Kind != EventKind::System)
+                    continue;
+                if (song_.DataCount() >= MaxDataRecords)
+                    return Fail(repairmsg::TooManyRecords);
+                song_.DataPool.push_back(std::move(records_[t][static_cast<std::size_t>(event.DataIndex() - 1)]));
+                event.SetDataIndex(song_.DataCount());
+            }
         return true;
     }
 
@@ -356,14 +406,16 @@ private:
         const std::size_t chunkEntry = entries_.size();
         if (damagedTag)
             Add(tagAt, std::nullopt, repairmsg::fault::DamagedTag(TagOf(f_, tagAt)), repairmsg::action::ReadAsTrack());
+        if (holds) {
+            deferred_.push_back({tracks_.size(), begin, static_cast<std::size_t>(end)});
+            tracks_.emplace_back();
+            records_.emplace_back();
+            next_ = static_cast<std::size_t>(end);
+            return true;
+        }
         Track track;
         std::vector<DataRecord> records;
-        if (holds) {
-            const TrackStop stop = ReadEvents(begin, static_cast<std::size_t>(end), true, track, records);
-            if (stop == TrackStop::Cut && failure_.size())
-                return false;
-            next_ = static_cast<std::size_t>(end);
-        } else {
+        {
             const TrackStop stop = ReadEvents(begin, size, false, track, records);
             if (stop == TrackStop::Cut && failure_.size())
                 return false;
@@ -386,11 +438,15 @@ private:
                 if (first != None && first >= chunkEntry)
                     ++first;
         }
-        return CloseTrack(track, records, begin);
+        if (!Close(track, records, begin))
+            return false;
+        tracks_.push_back(std::move(track));
+        records_.push_back(std::move(records));
+        return true;
     }
 
-    // Ends the track with an End Of Track and moves its records into the pool.
-    bool CloseTrack(Track& track, std::vector<DataRecord>& records, std::size_t begin)
+    // Ends the track with an End Of Track.
+    bool Close(Track& track, std::vector<DataRecord>& records, std::size_t begin)
     {
         std::vector<TrackEvent>& events = track.Events;
         const bool closed = !events.empty() && events.back().IsMeta()
@@ -406,15 +462,6 @@ private:
             end.MetaType = NumberOf(MetaType::EndOfTrack);
             events.push_back(MetaEvent(tick, static_cast<int>(records.size())));
         }
-        for (TrackEvent& event : events) {
-            if (event.Kind != EventKind::System)
-                continue;
-            if (song_.DataCount() >= MaxDataRecords)
-                return Fail(repairmsg::TooManyRecords);
-            song_.DataPool.push_back(std::move(records[static_cast<std::size_t>(event.DataIndex() - 1)]));
-            event.SetDataIndex(song_.DataCount());
-        }
-        tracks_.push_back(std::move(track));
         return true;
     }
 
@@ -779,11 +826,21 @@ private:
         return Survived;
     }
 
+    // A reader of track number track alone.
+    Repairer(Bytes f, std::size_t base, int track) : f_(f), base_(base), trackNumber_(track) { groups_.fill(None); }
+
+    struct Deferred {
+        std::size_t Index; // in tracks_
+        std::size_t Begin, End;
+    };
+
     Bytes whole_;
     Bytes f_;              // the song's bytes: from the "MThd" on, within a RIFF wrapper's "data" chunk
     std::size_t base_ = 0; // where f_ begins in the file
     Song song_;
     SongSlot tracks_;
+    std::vector<std::vector<DataRecord>> records_; // each track's, until they join the pool
+    std::vector<Deferred> deferred_;
     std::vector<RepairEntry> entries_;
     std::string failure_;
     std::array<std::size_t, static_cast<std::size_t>(Group::Count)> groups_{};
