@@ -58,6 +58,7 @@ std::string EventsAfterEnd(int count);
 std::string BytesAfterEnd(std::int64_t count);
 std::string HangingNote(int note, int channel);
 std::string SystemMessage(int status);
+std::string AnotherEndOfTrack();
 } // namespace fault
 
 namespace action {

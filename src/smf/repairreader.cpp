@@ -699,6 +699,7 @@ private:
                         movedEndAt = at;
                     } else {
                         events.pop_back(); // one End Of Track closes the track
+                        Add(at, tick, repairmsg::fault::AnotherEndOfTrack(), repairmsg::action::LeftOut());
                     }
                 } else if (movedEnd) {
                     ++afterEnd;
