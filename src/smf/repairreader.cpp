@@ -96,12 +96,13 @@ enum class ProbeStart {
     Body,   // the data of an event whose status is given
 };
 
-// A reading that ends with End Of Track where the track ends ranks above one
-// that reaches the end without one, which ranks above one still clean after
-// ProbeEvents events; a reading that fails ranks by how far it got.
+// A reading that ends with End Of Track where the track ends, or is still
+// clean after ProbeEvents events (the look ahead cannot tell those apart),
+// ranks above one that reaches the end without End Of Track; a reading that
+// fails ranks by how far it got.
 constexpr std::int64_t Clean = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t Survived = Clean;
 constexpr std::int64_t ReachedEnd = Clean - 1;
-constexpr std::int64_t Survived = Clean - 2;
 
 // Grouped faults: each kind is reported once per track, with a count of the rest.
 enum class Group { None, RunningContinued, RunningSkipped, MessageDropped, BitFlipped, SystemMessage, Count };
@@ -687,7 +688,7 @@ private:
                         stop = TrackStop::EndOfTrack;
                         break;
                     }
-                    if (AllZero(after, limit) || Probe(after, previous, ProbeStart::Event, 0) < Survived) {
+                    if (AllZero(after, limit) || Probe(after, previous, ProbeStart::Event, 0) < ReachedEnd) {
                         Add(after, std::nullopt, repairmsg::fault::BytesAfterEnd(static_cast<std::int64_t>(limit - after)),
                             repairmsg::action::Dropped(static_cast<std::int64_t>(limit - after)));
                         next_ = limit;

@@ -117,10 +117,17 @@ void SetLength(ByteString& file, std::size_t tag, std::uint32_t length)
         file[tag + 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
 }
 
-// Where each event of a track body the writer made ends.
-std::vector<std::size_t> EventEnds(const ByteString& image, const ChunkAt& chunk)
+// The events of a track body the writer made: where each one's status (or,
+// under running status, its data) begins and where it ends.
+struct EventAt {
+    std::size_t Body, End;
+    std::uint8_t Status;
+    bool Running;
+};
+
+std::vector<EventAt> EventsAt(const ByteString& image, const ChunkAt& chunk)
 {
-    std::vector<std::size_t> ends;
+    std::vector<EventAt> events;
     std::uint8_t status = 0;
     std::size_t pos = chunk.Begin;
     const auto varLen = [&] {
@@ -131,8 +138,12 @@ std::vector<std::size_t> EventEnds(const ByteString& image, const ChunkAt& chunk
     };
     while (pos < chunk.End) {
         varLen();
-        if (image[pos] & 0x80)
+        EventAt& event = events.emplace_back();
+        event.Body = pos;
+        event.Running = !(image[pos] & 0x80);
+        if (!event.Running)
             status = image[pos++];
+        event.Status = status;
         if (status < 0xF0) {
             pos += HasOneDataByte(static_cast<std::uint8_t>(status >> 4)) ? 1 : 2;
         } else {
@@ -140,15 +151,37 @@ std::vector<std::size_t> EventEnds(const ByteString& image, const ChunkAt& chunk
                 ++pos;
             pos += varLen();
         }
-        ends.push_back(pos);
+        event.End = pos;
     }
+    return events;
+}
+
+std::vector<std::size_t> EventEnds(const ByteString& image, const ChunkAt& chunk)
+{
+    std::vector<std::size_t> ends;
+    for (const EventAt& event : EventsAt(image, chunk))
+        ends.push_back(event.End);
     return ends;
+}
+
+// The image with count bytes at pos taken out, or bytes put in, and the chunk's length kept right.
+ByteString Spliced(const ByteString& image, const ChunkAt& chunk, std::size_t pos, std::size_t count,
+                   const ByteString& insert = {})
+{
+    ByteString file(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(pos));
+    file.insert(file.end(), insert.begin(), insert.end());
+    file.insert(file.end(), image.begin() + static_cast<std::ptrdiff_t>(pos + count), image.end());
+    SetLength(file, chunk.Tag, static_cast<std::uint32_t>(chunk.End - chunk.Begin - count + insert.size()));
+    return file;
 }
 
 struct Damage {
     std::string Name;
     ByteString File;
     std::size_t KeptOfLast = std::numeric_limits<std::size_t>::max(); // a cut: the last track's events kept
+    // The damaged bytes may still be a valid file, read otherwise: then there
+    // is nothing to repair, and what is read is no longer the original.
+    bool MayBeValid = false;
 };
 
 std::vector<Damage> Damages(const ByteString& image)
@@ -210,6 +243,32 @@ std::vector<Damage> Damages(const ByteString& image)
             }
         }
     }
+    // In the first track: a velocity with its top bit set; data bytes before its
+    // first status; a channel status left out after a meta event.
+    const ChunkAt& first = chunks.front();
+    const std::vector<EventAt> events = EventsAt(image, first);
+    for (const EventAt& event : events)
+        if ((event.Status >> 4) == 9 && !event.Running && image[event.Body + 2] > 0) {
+            ByteString flipped = image;
+            flipped[event.Body + 2] |= 0x80;
+            damages.push_back({"velocity with its top bit set at " + std::to_string(event.Body + 2), flipped});
+            break;
+        }
+    if (!events.empty() && !events.front().Running)
+        damages.push_back({"data bytes before the first status",
+                           Spliced(image, first, events.front().Body, 0, Hex("3C 40"))});
+    std::optional<std::uint8_t> channel;
+    for (std::size_t i = 1; i < events.size(); ++i) {
+        if (events[i].Status < 0xF0 && events[i - 1].Status >= 0xF0 && channel == events[i].Status) {
+            damages.push_back({"running status after a meta event at " + std::to_string(events[i].Body),
+                               Spliced(image, first, events[i].Body, 1), std::numeric_limits<std::size_t>::max(),
+                               true});
+            break;
+        }
+        if (events[i].Status < 0xF0)
+            channel = events[i].Status;
+    }
+
     // Cut inside the last track at a few places.
     for (const std::size_t at : {last.Begin + 1, (last.Begin + last.End) / 2, last.End - 1}) {
         if (at <= last.Begin || at >= last.End)
@@ -255,6 +314,14 @@ private slots:
             QCOMPARE(QString::fromStdString(CheckRepair(damage.File)).prepend(name + ": "), QString(name + ": "));
             const RepairResult result = RepairSong(damage.File);
             QVERIFY2(result.Repaired, name);
+            if (damage.MayBeValid) {
+                FakePrompter strict;
+                strict.DefaultYes = true;
+                if (ReadSong(damage.File, strict)) {
+                    QVERIFY2(!result.Changed(), name);
+                    continue;
+                }
+            }
             auto repaired = EventsOf(*result.Repaired);
             if (damage.KeptOfLast == std::numeric_limits<std::size_t>::max()) {
                 QVERIFY2(repaired == events, name);
@@ -265,11 +332,6 @@ private slots:
             std::vector<Kept>& last = expected.back();
             const std::size_t keptAll = damage.KeptOfLast;
             last.resize(std::min(last.size(), keptAll));
-            if (repaired != expected) {
-                for (const RepairEntry& entry : result.Entries)
-                    qWarning("%s", RepairEntryLine(entry).c_str());
-                qWarning("kept %zu of %zu, expected %zu", repaired.back().size(), events.back().size(), last.size());
-            }
             QVERIFY2(repaired == expected, name);
         }
     }
