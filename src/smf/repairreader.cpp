@@ -26,8 +26,14 @@ constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
 // Threads pay off only once a file holds real work to share.
 constexpr std::size_t ParallelFrom = 1 << 20;
 
-// How many events a look ahead reads before it calls a reading good.
+// How many events a look ahead reads before it calls a reading good; once a
+// track's look aheads have read ProbeShare events for each event it holds
+// (and a start), they read ProbeShort each, so that a track of nothing but
+// faults still costs time in step with its length.
 constexpr int ProbeEvents = 256;
+constexpr int ProbeShort = 8;
+constexpr std::int64_t ProbeShare = 64;
+constexpr std::int64_t ProbeFirst = 4096;
 
 bool TagAt(Bytes f, std::size_t pos, std::string_view tag)
 {
@@ -266,11 +272,15 @@ private:
         ForEachIndex(deferred_.size(), f_.size() >= ParallelFrom, [&](std::size_t i) {
             const Deferred& chunk = deferred_[i];
             Repairer track(f_, base_, static_cast<int>(chunk.Index) + 1);
-            Track& events = tracks_[chunk.Index];
-            std::vector<DataRecord>& records = records_[chunk.Index];
+            // Read into vectors of this thread's own: the tracks' vectors lie side
+            // by side, and growing them there would share their cache lines.
+            Track events;
+            std::vector<DataRecord> records;
             if (track.ReadEvents(chunk.Begin, chunk.End, true, events, records) != TrackStop::Cut
                 || track.failure_.empty())
                 track.Close(events, records, chunk.Begin);
+            tracks_[chunk.Index] = std::move(events);
+            records_[chunk.Index] = std::move(records);
             entries[i] = std::move(track.entries_);
             failures[i] = std::move(track.failure_);
         });
@@ -482,8 +492,11 @@ private:
     {
         limit_ = limit;
         trusted_ = trusted;
+        probeBudget_ = ProbeFirst;
         ByteCursor in(f_.first(limit), begin);
         std::vector<TrackEvent>& events = track.Events;
+        // The smallest event takes two bytes; no track holds more than MaxEvents.
+        events.reserve(std::min<std::size_t>((limit - std::min(limit, begin)) / 2 + 1, MaxEvents));
         std::int64_t time = 0;
         std::optional<std::uint8_t> previous; // the status of the event before
         std::optional<std::uint8_t> channel;  // the last channel status
@@ -725,6 +738,7 @@ private:
             return false;
         }
         events.push_back(event);
+        probeBudget_ += ProbeShare;
         lastEventAt_ = at;
         lastEventEnd_ = end;
         return true;
@@ -782,7 +796,8 @@ private:
     std::int64_t Probe(std::size_t pos, std::optional<std::uint8_t> previous, ProbeStart start, std::uint8_t given) const
     {
         ByteCursor in(f_.first(limit_), pos);
-        for (int n = 0; n < ProbeEvents; ++n) {
+        const int bound = probeBudget_ > 0 ? ProbeEvents : ProbeShort;
+        for (int n = 0; n < bound; ++n, --probeBudget_) {
             const std::size_t at = in.Position();
             std::uint8_t status = given;
             if (start == ProbeStart::Event) {
@@ -852,6 +867,7 @@ private:
     std::size_t lastEventEnd_ = 0; // and where it ends
     std::size_t limit_ = 0;       // where the track being read must end
     bool trusted_ = true;
+    mutable std::int64_t probeBudget_ = 0; // look-ahead events the track may still spend
 };
 
 } // namespace
