@@ -37,29 +37,8 @@ void AppendHexEscape(std::string& out, unsigned char b)
     out += Digits[b & 15];
 }
 
-std::string_view KindName(const CollectedMessage& message)
-{
-    if (message.Icon == PromptIcon::Critical)
-        return "error";
-    if (message.Buttons == PromptButtons::YesNo)
-        return "warning";
-    return "note";
-}
-
-std::string WithoutCarriageReturns(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            out += text[i];
-    return out;
-}
-
 } // namespace
 
-// Text for inside a JSON string: the quote, the backslash and the control
-// characters escaped; the text is valid UTF-8 already.
 void AppendJsonString(std::string& out, std::string_view text)
 {
     static constexpr char Digits[] = "0123456789abcdef";
@@ -81,6 +60,29 @@ void AppendJsonString(std::string& out, std::string_view text)
     }
     out += '"';
 }
+
+namespace {
+
+std::string_view KindName(const CollectedMessage& message)
+{
+    if (message.Icon == PromptIcon::Critical)
+        return "error";
+    if (message.Buttons == PromptButtons::YesNo)
+        return "warning";
+    return "note";
+}
+
+std::string WithoutCarriageReturns(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return out;
+}
+
+} // namespace
 
 void CheckCounts::Add(CheckOutcome outcome)
 {

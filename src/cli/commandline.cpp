@@ -25,8 +25,8 @@ namespace {
 // More threads than this would only wait for the disk and each other.
 constexpr int MaxJobs = 1024;
 
-constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--render", "--repair", "--help", "-h", "--help-all",
-                                             "--version", "-v"};
+constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--render", "--repair", "--help", "-h",
+                                             "--help-all", "--version", "-v"};
 
 // Turns the Latin-1 characters of text from `from` on into UTF-8, in place. Most
 // lines are plain ASCII, so the common case is one pass that only counts.
