@@ -1,5 +1,6 @@
 # The sources and flags of the fuzz targets, for fuzz/run and fuzz/coverage.
 # reader: arbitrary bytes through the reader, the listing and the writer.
+# repair: arbitrary bytes through the repairing reader, the writer and the strict reader.
 # edits: a song and a script of commands through the document, as the window runs them.
 # assemble: arbitrary text through the assembler, the dump and the writer; files through the text form.
 
@@ -11,6 +12,11 @@ fuzz_sources() {
       echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$top"/src/listing/*.cpp \
         "$top/src/platform/datafiles.cpp" "$top/src/document/nametablefiles.cpp" "$top/tests/common/songcheck.cpp" \
         "$top/tests/common/testsources.cpp" "$top/fuzz/inputcheck.cpp" "$top/fuzz/fuzz_reader.cpp" ;;
+    repair)
+      echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$top"/src/listing/*.cpp \
+        "$top/src/platform/datafiles.cpp" "$top/src/document/nametablefiles.cpp" "$top/tests/common/songcheck.cpp" \
+        "$top/tests/common/testsources.cpp" "$top/fuzz/inputcheck.cpp" "$top/fuzz/repaircheck.cpp" \
+        "$top/fuzz/fuzz_repair.cpp" ;;
     edits)
       echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$top"/src/listing/*.cpp "$top"/src/edits/*.cpp \
         "$top"/src/transforms/*.cpp "$top"/src/document/*.cpp "$top"/src/platform/*.cpp \
@@ -21,7 +27,7 @@ fuzz_sources() {
         "$top/src/platform/datafiles.cpp" "$top/src/document/nametablefiles.cpp" "$top/tests/common/songcheck.cpp" \
         "$top/tests/common/testsources.cpp" "$top/fuzz/inputcheck.cpp" "$top/fuzz/textcheck.cpp" \
         "$top/fuzz/fuzz_assemble.cpp" ;;
-    *) echo "unknown fuzz target: $target (reader, edits or assemble)" >&2; return 1 ;;
+    *) echo "unknown fuzz target: $target (reader, repair, edits or assemble)" >&2; return 1 ;;
   esac
 }
 
@@ -61,7 +67,7 @@ fuzz_build() {
 fuzz_seeds() {
   local top=$1 target=$2 dir
   local dirs=("$top/fuzz/seeds/$target")
-  if [ "$target" = reader ]; then
+  if [ "$target" = reader ] || [ "$target" = repair ]; then
     dirs+=("$top/tests/data/corpus" "$top/tests/data/fuzz")
   elif [ "$target" = assemble ]; then
     dirs+=("$top/tests/data/fuzz/assemble" "$top/tests/data/corpus" "$top/fuzz/seeds/reader")

@@ -22,4 +22,9 @@ std::string Summary(long long files, long long loaded, long long refused, long l
 
 inline constexpr std::string_view NothingFound = "no Midi file was found.";
 
+// What --repair says besides the repair's report.
+inline constexpr std::string_view NothingToRepair = "Nothing to repair.";
+inline constexpr std::string_view OverwriteNeedsYes =
+    "OUT names FILE itself: give --yes to replace the damaged file with its repair.";
+
 } // namespace checkmsg

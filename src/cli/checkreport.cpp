@@ -38,19 +38,8 @@ void AppendHexEscape(std::string& out, unsigned char b)
     out += Digits[b & 15];
 }
 
-std::string_view KindName(const CollectedMessage& message)
-{
-    if (message.Icon == PromptIcon::Critical)
-        return "error";
-    if (message.Buttons == PromptButtons::YesNo)
-        return "warning";
-    return "note";
-}
-
 } // namespace
 
-// Text for inside a JSON string: the quote, the backslash and the control
-// characters escaped; the text is valid UTF-8 already.
 void AppendJsonString(std::string& out, std::string_view text)
 {
     static constexpr char Digits[] = "0123456789abcdef";
@@ -74,6 +63,15 @@ void AppendJsonString(std::string& out, std::string_view text)
 }
 
 namespace {
+
+std::string_view KindName(const CollectedMessage& message)
+{
+    if (message.Icon == PromptIcon::Critical)
+        return "error";
+    if (message.Buttons == PromptButtons::YesNo)
+        return "warning";
+    return "note";
+}
 
 // "at byte 7,334 (track 4, tick 11,542)" and, for the general read error, the
 // cause after a colon; nothing for a message about no place in the file.

@@ -1,9 +1,9 @@
 #include "repaircommand.h"
 
+#include "checkmessages.h"
 #include "checkreport.h"
 #include "printprompter.h"
 #include "reader.h"
-#include "repairmessages.h"
 #include "repairreader.h"
 #include "songfile.h"
 
@@ -96,7 +96,7 @@ int RunRepair(const RepairRequest& request)
     JsonPrompter json;
     Prompter& prompter = request.Json ? static_cast<Prompter&>(json) : printer;
     if (SameFile(request.Out, request.In) && !request.AnswerYes) {
-        std::fprintf(stderr, "brontavel: %s\n", repairmsg::OverwriteNeedsYes.data());
+        std::fprintf(stderr, "brontavel: %s\n", checkmsg::OverwriteNeedsYes.data());
         return 2;
     }
     RepairOpen opened = RepairSongFile(request.In);
@@ -116,7 +116,7 @@ int RunRepair(const RepairRequest& request)
     for (const RepairEntry& entry : result.Entries)
         Print(request.Json ? JsonEntry(entry) : RepairEntryLine(entry) + "\n");
     if (result.Entries.empty() && !request.Json)
-        Print(std::string(repairmsg::NothingToRepair) + "\n");
+        Print(std::string(checkmsg::NothingToRepair) + "\n");
     std::fflush(stdout);
     const SaveOutcome saved = WriteSongFile(*result.Repaired, request.Out, prompter);
     return saved.Saved() ? 0 : 2;

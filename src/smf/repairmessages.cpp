@@ -121,6 +121,7 @@ std::string BytesAfterEnd(std::int64_t count)
     return Bytes(count) + (count == 1 ? " that is no event follows" : " that are no events follow")
         + " the track's End Of Track";
 }
+std::string AnotherEndOfTrack() { return "another End Of Track stands inside the track"; }
 std::string SystemMessage(int status)
 {
     return "a system message (" + Hex2(status) + ") stands in the track, which a Midi file cannot hold";

@@ -27,10 +27,6 @@ inline constexpr std::string_view TooManyRecords =
     "This file holds more than 32,767 meta and system-exclusive events: it cannot be repaired.";
 std::string TooManyEvents(int track); // "Track 3 holds more than 32,767 events: the file cannot be repaired."
 
-inline constexpr std::string_view NothingToRepair = "Nothing to repair.";
-inline constexpr std::string_view OverwriteNeedsYes =
-    "OUT names FILE itself: give --yes to replace the damaged file with its repair.";
-
 // Faults and actions: a fault says what was wrong, an action what was done.
 namespace fault {
 std::string Riff();
@@ -58,6 +54,7 @@ std::string EventsAfterEnd(int count);
 std::string BytesAfterEnd(std::int64_t count);
 std::string HangingNote(int note, int channel);
 std::string SystemMessage(int status);
+std::string AnotherEndOfTrack();
 } // namespace fault
 
 namespace action {

@@ -7,6 +7,7 @@
 
 #include "bytecursor.h"
 #include "messages.h"
+#include "parallel.h"
 #include "reader.h"
 #include "repairmessages.h"
 
@@ -22,8 +23,17 @@ namespace {
 using Bytes = std::span<const std::uint8_t>;
 constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
 
-// How many events a look ahead reads before it calls a reading good.
+// Threads pay off only once a file holds real work to share.
+constexpr std::size_t ParallelFrom = 1 << 20;
+
+// How many events a look ahead reads before it calls a reading good; once a
+// track's look aheads have read ProbeShare events for each event it holds
+// (and a start), they read ProbeShort each, so that a track of nothing but
+// faults still costs time in step with its length.
 constexpr int ProbeEvents = 256;
+constexpr int ProbeShort = 8;
+constexpr std::int64_t ProbeShare = 64;
+constexpr std::int64_t ProbeFirst = 4096;
 
 bool TagAt(Bytes f, std::size_t pos, std::string_view tag)
 {
@@ -92,12 +102,13 @@ enum class ProbeStart {
     Body,   // the data of an event whose status is given
 };
 
-// A reading that ends with End Of Track where the track ends ranks above one
-// that reaches the end without one, which ranks above one still clean after
-// ProbeEvents events; a reading that fails ranks by how far it got.
+// A reading that ends with End Of Track where the track ends, or is still
+// clean after ProbeEvents events (the look ahead cannot tell those apart),
+// ranks above one that reaches the end without End Of Track; a reading that
+// fails ranks by how far it got.
 constexpr std::int64_t Clean = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t Survived = Clean;
 constexpr std::int64_t ReachedEnd = Clean - 1;
-constexpr std::int64_t Survived = Clean - 2;
 
 // Grouped faults: each kind is reported once per track, with a count of the rest.
 enum class Group { None, RunningContinued, RunningSkipped, MessageDropped, BitFlipped, SystemMessage, Count };
@@ -144,9 +155,12 @@ private:
                 return text.starts_with("Warning: track ") && text.ends_with(tail);
             }
         };
+        // Lengths that do not end at the file's end need mending: no strict reading then.
+        if (DeclaredEnd() != whole_.size())
+            return std::nullopt;
         Quiet quiet;
         std::optional<Song> song = ReadSong(whole_, quiet);
-        if (!song || quiet.Mended || DeclaredEnd() != whole_.size())
+        if (!song || quiet.Mended)
             return std::nullopt;
         return song;
     }
@@ -222,7 +236,7 @@ private:
         }
         const std::size_t headerEntries = entries_.size();
 
-        if (!ReadChunks(first))
+        if (!ReadChunks(first) || !ReadDeferred() || !FillPool())
             return false;
         if (tracks_.empty())
             return Fail(repairmsg::NoTracks);
@@ -243,6 +257,53 @@ private:
         song_.Format = static_cast<std::uint8_t>(format >= 256 ? (present > 1 ? 1 : 0) : format);
         song_.TimeDivision = division;
         song_.Slots[song_.Format] = std::move(tracks_);
+        // In the order of the file: the tracks read side by side, the header's fields.
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const RepairEntry& a, const RepairEntry& b) { return a.Offset < b.Offset; });
+        return true;
+    }
+
+    // The tracks whose lengths hold, each read on its own (side by side when the
+    // file is large) by a reader of its own.
+    bool ReadDeferred()
+    {
+        std::vector<std::vector<RepairEntry>> entries(deferred_.size());
+        std::vector<std::string> failures(deferred_.size());
+        ForEachIndex(deferred_.size(), f_.size() >= ParallelFrom, [&](std::size_t i) {
+            const Deferred& chunk = deferred_[i];
+            Repairer track(f_, base_, static_cast<int>(chunk.Index) + 1);
+            // Read into vectors of this thread's own: the tracks' vectors lie side
+            // by side, and growing them there would share their cache lines.
+            Track events;
+            std::vector<DataRecord> records;
+            if (track.ReadEvents(chunk.Begin, chunk.End, true, events, records) != TrackStop::Cut
+                || track.failure_.empty())
+                track.Close(events, records, chunk.Begin);
+            tracks_[chunk.Index] = std::move(events);
+            records_[chunk.Index] = std::move(records);
+            entries[i] = std::move(track.entries_);
+            failures[i] = std::move(track.failure_);
+        });
+        for (std::size_t i = 0; i < deferred_.size(); ++i) {
+            if (!failures[i].empty())
+                return Fail(failures[i]);
+            entries_.insert(entries_.end(), entries[i].begin(), entries[i].end());
+        }
+        return true;
+    }
+
+    // Moves every track's records into the pool, in the order of the tracks.
+    bool FillPool()
+    {
+        for (std::size_t t = 0; t < tracks_.size(); ++t)
+            for (TrackEvent& event : tracks_[t].Events) {
+                if (event.Kind != EventKind::System)
+                    continue;
+                if (song_.DataCount() >= MaxDataRecords)
+                    return Fail(repairmsg::TooManyRecords);
+                song_.DataPool.push_back(std::move(records_[t][static_cast<std::size_t>(event.DataIndex() - 1)]));
+                event.SetDataIndex(song_.DataCount());
+            }
         return true;
     }
 
@@ -356,14 +417,16 @@ private:
         const std::size_t chunkEntry = entries_.size();
         if (damagedTag)
             Add(tagAt, std::nullopt, repairmsg::fault::DamagedTag(TagOf(f_, tagAt)), repairmsg::action::ReadAsTrack());
+        if (holds) {
+            deferred_.push_back({tracks_.size(), begin, static_cast<std::size_t>(end)});
+            tracks_.emplace_back();
+            records_.emplace_back();
+            next_ = static_cast<std::size_t>(end);
+            return true;
+        }
         Track track;
         std::vector<DataRecord> records;
-        if (holds) {
-            const TrackStop stop = ReadEvents(begin, static_cast<std::size_t>(end), true, track, records);
-            if (stop == TrackStop::Cut && failure_.size())
-                return false;
-            next_ = static_cast<std::size_t>(end);
-        } else {
+        {
             const TrackStop stop = ReadEvents(begin, size, false, track, records);
             if (stop == TrackStop::Cut && failure_.size())
                 return false;
@@ -386,11 +449,15 @@ private:
                 if (first != None && first >= chunkEntry)
                     ++first;
         }
-        return CloseTrack(track, records, begin);
+        if (!Close(track, records, begin))
+            return false;
+        tracks_.push_back(std::move(track));
+        records_.push_back(std::move(records));
+        return true;
     }
 
-    // Ends the track with an End Of Track and moves its records into the pool.
-    bool CloseTrack(Track& track, std::vector<DataRecord>& records, std::size_t begin)
+    // Ends the track with an End Of Track.
+    bool Close(Track& track, std::vector<DataRecord>& records, std::size_t begin)
     {
         std::vector<TrackEvent>& events = track.Events;
         const bool closed = !events.empty() && events.back().IsMeta()
@@ -406,15 +473,6 @@ private:
             end.MetaType = NumberOf(MetaType::EndOfTrack);
             events.push_back(MetaEvent(tick, static_cast<int>(records.size())));
         }
-        for (TrackEvent& event : events) {
-            if (event.Kind != EventKind::System)
-                continue;
-            if (song_.DataCount() >= MaxDataRecords)
-                return Fail(repairmsg::TooManyRecords);
-            song_.DataPool.push_back(std::move(records[static_cast<std::size_t>(event.DataIndex() - 1)]));
-            event.SetDataIndex(song_.DataCount());
-        }
-        tracks_.push_back(std::move(track));
         return true;
     }
 
@@ -434,8 +492,11 @@ private:
     {
         limit_ = limit;
         trusted_ = trusted;
+        probeBudget_ = ProbeFirst;
         ByteCursor in(f_.first(limit), begin);
         std::vector<TrackEvent>& events = track.Events;
+        // The smallest event takes two bytes; no track holds more than MaxEvents.
+        events.reserve(std::min<std::size_t>((limit - std::min(limit, begin)) / 2 + 1, MaxEvents));
         std::int64_t time = 0;
         std::optional<std::uint8_t> previous; // the status of the event before
         std::optional<std::uint8_t> channel;  // the last channel status
@@ -609,6 +670,11 @@ private:
                 const std::size_t dataAt = in.Position();
                 const std::size_t end = trusted ? limit : TrackEndFrom(dataAt);
                 const bool fits = *length >= 0 && static_cast<std::size_t>(*length) <= end - std::min(end, dataAt);
+                // Data the end of the file cuts short is an incomplete event, not a length to mend.
+                if (!fits && *length >= 0 && !trusted && end == f_.size()) {
+                    stop = incomplete(at);
+                    break;
+                }
                 const std::size_t take = fits ? static_cast<std::size_t>(*length) : end - std::min(end, dataAt);
                 record.Data.assign(f_.begin() + static_cast<std::ptrdiff_t>(dataAt),
                                    f_.begin() + static_cast<std::ptrdiff_t>(dataAt + take));
@@ -635,7 +701,7 @@ private:
                         stop = TrackStop::EndOfTrack;
                         break;
                     }
-                    if (AllZero(after, limit) || Probe(after, previous, ProbeStart::Event, 0) < Survived) {
+                    if (AllZero(after, limit) || Probe(after, previous, ProbeStart::Event, 0) < ReachedEnd) {
                         Add(after, std::nullopt, repairmsg::fault::BytesAfterEnd(static_cast<std::int64_t>(limit - after)),
                             repairmsg::action::Dropped(static_cast<std::int64_t>(limit - after)));
                         next_ = limit;
@@ -647,6 +713,7 @@ private:
                         movedEndAt = at;
                     } else {
                         events.pop_back(); // one End Of Track closes the track
+                        Add(at, tick, repairmsg::fault::AnotherEndOfTrack(), repairmsg::action::LeftOut());
                     }
                 } else if (movedEnd) {
                     ++afterEnd;
@@ -671,6 +738,7 @@ private:
             return false;
         }
         events.push_back(event);
+        probeBudget_ += ProbeShare;
         lastEventAt_ = at;
         lastEventEnd_ = end;
         return true;
@@ -728,7 +796,8 @@ private:
     std::int64_t Probe(std::size_t pos, std::optional<std::uint8_t> previous, ProbeStart start, std::uint8_t given) const
     {
         ByteCursor in(f_.first(limit_), pos);
-        for (int n = 0; n < ProbeEvents; ++n) {
+        const int bound = probeBudget_ > 0 ? ProbeEvents : ProbeShort;
+        for (int n = 0; n < bound; ++n, --probeBudget_) {
             const std::size_t at = in.Position();
             std::uint8_t status = given;
             if (start == ProbeStart::Event) {
@@ -774,11 +843,21 @@ private:
         return Survived;
     }
 
+    // A reader of track number track alone.
+    Repairer(Bytes f, std::size_t base, int track) : f_(f), base_(base), trackNumber_(track) { groups_.fill(None); }
+
+    struct Deferred {
+        std::size_t Index; // in tracks_
+        std::size_t Begin, End;
+    };
+
     Bytes whole_;
     Bytes f_;              // the song's bytes: from the "MThd" on, within a RIFF wrapper's "data" chunk
     std::size_t base_ = 0; // where f_ begins in the file
     Song song_;
     SongSlot tracks_;
+    std::vector<std::vector<DataRecord>> records_; // each track's, until they join the pool
+    std::vector<Deferred> deferred_;
     std::vector<RepairEntry> entries_;
     std::string failure_;
     std::array<std::size_t, static_cast<std::size_t>(Group::Count)> groups_{};
@@ -788,6 +867,7 @@ private:
     std::size_t lastEventEnd_ = 0; // and where it ends
     std::size_t limit_ = 0;       // where the track being read must end
     bool trusted_ = true;
+    mutable std::int64_t probeBudget_ = 0; // look-ahead events the track may still spend
 };
 
 } // namespace

@@ -198,6 +198,12 @@ private slots:
             << QStringList{"offset 26, track 1, tick 0: 1 event follows the track's End Of Track; the End Of Track was "
                            "moved after it, to tick 96"}
             << noteSong;
+        QTest::newRow("two End Of Tracks with events after them")
+            << Song0(1, 96, {Hex("00 90 3C 40 00 FF 2F 00 30 80 3C 40 00 FF 2F 00 30 90 3C 40")})
+            << QStringList{"offset 26, track 1, tick 0: 2 events follow the track's End Of Track; the End Of Track was "
+                           "moved after them, to tick 96",
+                           "offset 34, track 1, tick 48: another End Of Track stands inside the track; it was left out"}
+            << Song0(1, 96, {Hex("00 90 3C 40 30 80 3C 40 30 90 3C 40 00 FF 2F 00")});
         QTest::newRow("padding after End Of Track") << Song0(1, 96, {Hex("00 90 3C 40 00 FF 2F 00 00 00 00 00 00 00")})
             << QStringList{"offset 30, track 1: 6 bytes that are no events follow the track's End Of Track; they were "
                            "dropped"}
