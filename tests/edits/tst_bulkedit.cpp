@@ -1,6 +1,6 @@
 // The commands on many events: every change with its rules and refusals, the
 // moves, deletions and insertions, each undone and done again from its record.
-// Tracks are written as text (trackscript.h), before and after.
+// Tracks are written as text (tests/common/trackscript.h), before and after.
 #include "bulkedit.h"
 #include "editmessages.h"
 #include "trackscript.h"
