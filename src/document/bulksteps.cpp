@@ -11,6 +11,8 @@ void Shrink(BulkRecord& record)
     record.OldTimes.shrink_to_fit();
     record.NewTimes.shrink_to_fit();
     record.AddedRecords.shrink_to_fit();
+    record.OldFields.shrink_to_fit();
+    record.NewFields.shrink_to_fit();
 }
 
 } // namespace
