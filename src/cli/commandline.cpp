@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "bulkoptions.h"
 #include "collectioncheck.h"
 #include "eventline.h"
 #include "fileio.h"
@@ -95,7 +96,7 @@ int UsageError(const QString& reason)
     return 2;
 }
 
-int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrack)
+int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrack, const BulkRequest& bulk)
 {
     // Lines gather in one buffer that goes out in large writes: a call per line
     // would cost more than building the line.
@@ -118,6 +119,8 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
         text += TrackEntryText(t);
         text += '\n';
         for (const TrackEvent& event : song.TrackAt(t).Events) {
+            if (!ListsEvent(bulk, song, t, event))
+                continue;
             const std::size_t start = text.size();
             AppendEventLine(text, song, event, style);
             text += '\n';
@@ -144,7 +147,7 @@ int RunCheck(const BatchRequest& request)
     return ReadSongFile(request.Path, prompter, song).Opened() ? 0 : 1;
 }
 
-int RunList(const BatchRequest& request, bool flats, int onlyTrack)
+int RunList(const BatchRequest& request, bool flats, int onlyTrack, const BulkRequest& bulk)
 {
     const NameTablesResult tables = LoadNameTables(QFile::encodeName(ProgramFolder()).toStdString());
     if (!tables.Tables) {
@@ -157,10 +160,13 @@ int RunList(const BatchRequest& request, bool flats, int onlyTrack)
         return 1;
     if (onlyTrack > song.TrackCount())
         return UsageError(QString("the song has no track %1; it has %2.").arg(onlyTrack).arg(song.TrackCount()));
-    return ListSong(song, *tables.Tables, flats, onlyTrack);
+    if (const auto reason = BulkUsageError(bulk, song))
+        return UsageError(*reason);
+    return ListSong(song, *tables.Tables, flats, onlyTrack, bulk);
 }
 
-int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const FilePath& outPath)
+int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const BulkRequest& bulk,
+             const FilePath& outPath)
 {
     PrintPrompter prompter(stdout, request.AnswerYes);
     Song song;
@@ -168,7 +174,9 @@ int RunWrite(const BatchRequest& request, const TransformRequest& transforms, co
         return 1;
     if (const auto reason = TransformUsageError(transforms, song))
         return UsageError(*reason);
-    if (!ApplyTransforms(song, prompter, transforms))
+    if (const auto reason = BulkUsageError(bulk, song))
+        return UsageError(*reason);
+    if (!ApplyTransforms(song, prompter, transforms) || !ApplyBulkChanges(song, prompter, bulk))
         return 1;
     return WriteSongFile(song, outPath, prompter).Saved() ? 0 : 1;
 }
@@ -249,6 +257,8 @@ int RunCommand(int argc, char** argv)
     textForm.AddTo(parser);
     const RepairOptions repairs;
     repairs.AddTo(parser);
+    const BulkOptions bulkOptions;
+    bulkOptions.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File; --check takes any number of files and folders.");
 
     // The file arguments must reach the disk as the bytes given, which
@@ -283,6 +293,9 @@ int RunCommand(int argc, char** argv)
     TransformRequest request;
     if (const auto reason = transforms.Parse(parser, parser.isSet(write), request))
         return UsageError(*reason);
+    BulkRequest bulk;
+    if (const auto reason = bulkOptions.Parse(parser, parser.isSet(write), parser.isSet(list), bulk))
+        return UsageError(*reason);
     int onlyTrack = 0;
     if (parser.isSet(track)) {
         bool ok = false;
@@ -307,7 +320,7 @@ int RunCommand(int argc, char** argv)
         return UsageError(parser.isSet(check) ? "give at least one FILE or folder." : "give exactly one FILE.");
     const BatchRequest batch{FilePath::FromArgumentText(files.front()), parser.isSet(yes)};
     if (parser.isSet(list))
-        return RunList(batch, parser.isSet(flats), onlyTrack);
+        return RunList(batch, parser.isSet(flats), onlyTrack, bulk);
     if (repairs.IsSet(parser)) {
         repair.In = batch.Path;
         repair.AnswerYes = batch.AnswerYes;
@@ -318,7 +331,7 @@ int RunCommand(int argc, char** argv)
         return RenderToWav({FilePath::FromArgumentText(parser.value(render)), batch.Path, parser.value(soundFont),
                             fromTick, onlyTrack, batch.AnswerYes},
                            UsageError);
-    return RunWrite(batch, request, FilePath::FromArgumentText(parser.value(write)));
+    return RunWrite(batch, request, bulk, FilePath::FromArgumentText(parser.value(write)));
 }
 
 } // namespace
