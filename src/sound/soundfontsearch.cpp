@@ -14,15 +14,12 @@ bool IsFont(const QString& path)
 
 // A SoundFont 2 file is a RIFF file of form "sfbk". FluidSynth is given
 // nothing else: on another file it asserts on the terminal before it fails.
-bool IsSoundFont2(const QString& path)
-{
-    const std::optional<QByteArray> start = ReadFileStart(FilePath::FromText(path), 12);
-    return start && start->size() == 12 && start->startsWith("RIFF") && start->mid(8, 4) == "sfbk";
-}
-
 SoundFontChoice Checked(const QString& path)
 {
-    if (!IsSoundFont2(path))
+    const std::optional<QByteArray> start = ReadFileStart(FilePath::FromText(path), 12);
+    if (!start)
+        return {{}, soundmsg::SoundFontUnreadable(path)};
+    if (start->size() < 12 || !start->startsWith("RIFF") || start->mid(8, 4) != "sfbk")
         return {{}, soundmsg::NotASoundFont(path)};
     return {path, {}};
 }

@@ -44,6 +44,11 @@ QString SoundFontMissing(const QString& path)
     return QStringLiteral("The sound font %1 does not exist or is no regular file.").arg(path);
 }
 
+QString SoundFontUnreadable(const QString& path)
+{
+    return QStringLiteral("The sound font %1 could not be read.").arg(path);
+}
+
 QString NotASoundFont(const QString& path)
 {
     return QStringLiteral("The file %1 is no sound font: a SoundFont 2 file begins with a RIFF \"sfbk\" header.")

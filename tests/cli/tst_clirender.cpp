@@ -239,6 +239,23 @@ private slots:
         QCOMPARE(folder.Err, "Not a regular file: " + dir.path() + "\n");
     }
 
+    // A font that cannot be read is not taken for a file of another kind.
+    void unreadableSoundFontIsNamed()
+    {
+        QTemporaryDir scratch;
+        SetMode(scratch.path(), 0755);
+        const QString song = Write(scratch, "u.mid", ShortSong());
+        const QString font = Write(scratch, "locked.sf2", HollowSoundFont());
+        SetMode(font, 0);
+        if (!UnprivilegedCanLoad(song))
+            QSKIP("cannot run the command as an unprivileged user");
+        const Result result =
+            BrontavelUnprivileged({"--render", scratch.filePath("u.wav"), "--soundfont", font, song});
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Err, "The sound font " + font + " could not be read.\n");
+        QVERIFY(!QFile::exists(scratch.filePath("u.wav")));
+    }
+
     // --render song.mid song.mid would put sound where the song was: the same
     // file is refused by what it is, whatever name leads to it.
     void outputThatIsTheSongIsRefused_data()

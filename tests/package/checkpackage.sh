@@ -37,7 +37,9 @@ deb="$scratch/out/brontavel_${version}_$(dpkg --print-architecture).deb"
 # Reproducible: a second package of the same build is the same, byte for byte,
 # and every time in it is the date of the last commit (or of the changelog's
 # latest entry where there is no git), whenever it is made.
-epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null) || epoch=$(dpkg-parsechangelog -l "$source/packaging/changelog" -STimestamp)
+epoch=${SOURCE_DATE_EPOCH:-}
+[ -n "$epoch" ] || epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null) \
+  || epoch=$(dpkg-parsechangelog -l "$source/packaging/changelog" -STimestamp)
 sleep 1
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/again" >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; fail "the second cpack"; }
 cmp -s "$deb" "$scratch/again/$(basename "$deb")" || fail "two packages of the same build differ"
