@@ -1,6 +1,7 @@
 #include "tempomap.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -22,17 +23,51 @@ std::int64_t RoundedQuotient(Wide numerator, Wide denominator)
                                                     : -((-numerator + half) / denominator));
 }
 
+Wide Absolute(Wide v)
+{
+    return v < 0 ? -v : v;
+}
+
 } // namespace
+
+std::vector<int> TimingTracks(const Song& song, int t)
+{
+    std::vector<int> tracks;
+    if (song.Format == 2) {
+        if (t >= 1 && t <= song.TrackCount())
+            tracks.push_back(t);
+        return tracks;
+    }
+    for (int i = 1; i <= song.TrackCount(); ++i)
+        tracks.push_back(i);
+    return tracks;
+}
+
+FrameRate SmpteFrameRate(std::int32_t division)
+{
+    const int upper = (division >> 8) & 255;
+    int frames = 0;
+    switch (upper) {
+    case 0xE8: frames = 24; break;
+    case 0xE7: frames = 25; break;
+    case 0xE3: frames = 29; break;
+    case 0xE2: frames = 30; break;
+    default: frames = (division - 32768) / 256; break;
+    }
+    if (frames == 29)
+        return {30000, 1001};
+    return {frames, 1};
+}
 
 TempoMap::TempoMap(const Song& song, std::span<const int> tracks)
 {
     const std::int32_t division = song.TimeDivision;
     if (division >= 32768) {
-        // The frame count is read back the way the window composes it.
-        const std::int64_t frames = (division - 32768) / 256;
+        // A tick lasts rate.Denominator / (rate.Numerator x ticks per frame) seconds.
+        const FrameRate rate = SmpteFrameRate(division);
         const std::int64_t ticksPerFrame = division & 255;
-        denominator_ = frames * ticksPerFrame;
-        segments_.push_back({0, 0, 1});
+        denominator_ = rate.Numerator * ticksPerFrame;
+        segments_.push_back({0, 0, rate.Denominator});
         return;
     }
     if (division <= 0)
@@ -74,10 +109,46 @@ const TempoMap::Segment& TempoMap::SegmentOf(std::int64_t tick) const
     return *(after - 1);
 }
 
+std::int64_t TempoMap::UnitsIn(const Segment& s, std::int64_t tick) const
+{
+    return s.Units + (tick - s.Tick) * s.UnitsPerTick;
+}
+
 std::int64_t TempoMap::UnitsAt(std::int64_t tick) const
 {
-    const Segment& s = SegmentOf(tick);
-    return s.Units + (tick - s.Tick) * s.UnitsPerTick;
+    return UnitsIn(SegmentOf(tick), tick);
+}
+
+std::int64_t TempoMap::TickNearest(std::int64_t milliseconds) const
+{
+    if (!HasTime() || milliseconds <= 0)
+        return 0;
+    // Compared exactly: a tick's units x 1000 against the milliseconds x denominator.
+    const Wide target = Wide{milliseconds} * denominator_;
+    const auto after = std::upper_bound(segments_.begin() + 1, segments_.end(), target,
+                                        [](Wide t, const Segment& s) { return t < Wide{s.Units} * 1000; });
+    const Segment& s = *(after - 1);
+    std::int64_t tick = s.Tick;
+    if (s.UnitsPerTick != 0) {
+        const Wide steps = (target - Wide{s.Units} * 1000) / (Wide{s.UnitsPerTick} * 1000);
+        const Wide limit = std::numeric_limits<std::int32_t>::max();
+        tick = static_cast<std::int64_t>(std::min(Wide{s.Tick} + steps, limit));
+    }
+    const auto distance = [&](std::int64_t t) { return Absolute(Wide{UnitsAt(t)} * 1000 - target); };
+    return distance(tick + 1) < distance(tick) ? tick + 1 : tick;
+}
+
+std::int64_t TempoMap::Walker::MillisecondsAt(std::int64_t tick)
+{
+    if (!map_.HasTime())
+        return 0;
+    const std::vector<Segment>& segments = map_.segments_;
+    // Ticks come in ascending order; a tick before the last one asked starts the walk anew.
+    if (tick < segments[segment_].Tick)
+        segment_ = 0;
+    while (segment_ + 1 < segments.size() && segments[segment_ + 1].Tick <= tick)
+        ++segment_;
+    return RoundedQuotient(Wide{map_.UnitsIn(segments[segment_], tick)} * 1000, map_.denominator_);
 }
 
 std::int64_t TempoMap::SamplesBetween(std::int64_t fromTick, std::int64_t toTick, int sampleRate) const
