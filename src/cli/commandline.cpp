@@ -4,6 +4,7 @@
 #include "eventline.h"
 #include "fileio.h"
 #include "headertext.h"
+#include "listoptions.h"
 #include "nametablefiles.h"
 #include "printprompter.h"
 #include "rendercommand.h"
@@ -67,7 +68,7 @@ int UsageError(const QString& reason)
     return 2;
 }
 
-int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrack)
+int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrack, const ListRequest& choice)
 {
     // Lines gather in one buffer that goes out in large writes: a call per line
     // would cost more than building the line.
@@ -83,16 +84,22 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
     text += "Number of Tracks: " + TracksLabelText(song.Format, song.TrackCount()) + "\n";
     text += "Time Division: " + TimeDivisionText(song.TimeDivision) + "\n";
     const LineStyle style{&names, flats};
+    const TextEncoding encoding = ResolvedEncoding(song, choice.Encoding);
     for (int t = 1; t <= song.TrackCount(); ++t) {
         if (onlyTrack != 0 && t != onlyTrack)
             continue;
         text += TrackEntryText(t);
         text += '\n';
+        const TimeColumn column(song, t, choice.Time);
+        int e = 0;
         for (const TrackEvent& event : song.TrackAt(t).Events) {
             const std::size_t start = text.size();
-            AppendEventLine(text, song, event, style);
+            column.AppendLine(text, song, ++e, event, style);
             text += '\n';
-            Latin1ToUtf8(text, start);
+            if (encoding == TextEncoding::Latin1)
+                Latin1ToUtf8(text, start);
+            else
+                DecodeToUtf8(text, start, encoding);
             if (text.size() >= Flush)
                 put();
         }
@@ -115,7 +122,7 @@ int RunCheck(const BatchRequest& request)
     return ReadSongFile(request.Path, prompter, song).Opened() ? 0 : 1;
 }
 
-int RunList(const BatchRequest& request, bool flats, int onlyTrack)
+int RunList(const BatchRequest& request, bool flats, int onlyTrack, const ListRequest& choice)
 {
     const NameTablesResult tables = LoadNameTables(QFile::encodeName(ProgramFolder()).toStdString());
     if (!tables.Tables) {
@@ -128,7 +135,7 @@ int RunList(const BatchRequest& request, bool flats, int onlyTrack)
         return 1;
     if (onlyTrack > song.TrackCount())
         return UsageError(QString("the song has no track %1; it has %2.").arg(onlyTrack).arg(song.TrackCount()));
-    return ListSong(song, *tables.Tables, flats, onlyTrack);
+    return ListSong(song, *tables.Tables, flats, onlyTrack, choice);
 }
 
 int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const FilePath& outPath)
@@ -206,6 +213,8 @@ int RunBatchCommand(int argc, char** argv)
     parser.addOptions({check, list, write, render, yes, flats, track, soundFont, from, jobs, json});
     const TransformOptions transforms;
     transforms.AddTo(parser);
+    const ListOptions listOptions;
+    listOptions.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File; --check takes any number of files and folders.");
 
     // The file arguments must reach the disk as the bytes given, which
@@ -232,6 +241,9 @@ int RunBatchCommand(int argc, char** argv)
     TransformRequest request;
     if (const auto reason = transforms.Parse(parser, parser.isSet(write), request))
         return UsageError(*reason);
+    ListRequest listRequest;
+    if (const auto reason = listOptions.Parse(parser, parser.isSet(list), listRequest))
+        return UsageError(*reason);
     int onlyTrack = 0;
     if (parser.isSet(track)) {
         bool ok = false;
@@ -254,7 +266,7 @@ int RunBatchCommand(int argc, char** argv)
         return UsageError(parser.isSet(check) ? "give at least one FILE or folder." : "give exactly one FILE.");
     const BatchRequest batch{FilePath::FromArgumentText(files.front()), parser.isSet(yes)};
     if (parser.isSet(list))
-        return RunList(batch, parser.isSet(flats), onlyTrack);
+        return RunList(batch, parser.isSet(flats), onlyTrack, listRequest);
     if (parser.isSet(render))
         return RenderToWav({FilePath::FromArgumentText(parser.value(render)), batch.Path, parser.value(soundFont),
                             fromTick, batch.AnswerYes});

@@ -10,11 +10,6 @@ constexpr std::int64_t DefaultTempo = 500000;
 
 __extension__ using Wide = __int128;
 
-struct TempoChange {
-    std::int64_t Tick;
-    std::int64_t Tempo;
-};
-
 // The exact quotient rounded to the nearest integer, halves away from zero.
 std::int64_t RoundedQuotient(Wide numerator, Wide denominator)
 {
@@ -41,6 +36,23 @@ std::vector<int> TimingTracks(const Song& song, int t)
     for (int i = 1; i <= song.TrackCount(); ++i)
         tracks.push_back(i);
     return tracks;
+}
+
+std::vector<TimedMeta> TimedMetaEvents(const Song& song, std::span<const int> tracks, std::uint8_t metaType,
+                                       std::size_t length)
+{
+    std::vector<TimedMeta> found;
+    for (const int t : tracks) {
+        for (const TrackEvent& event : song.TrackAt(t).Events) {
+            if (!event.IsMeta())
+                continue;
+            const DataRecord* record = song.RecordOf(event);
+            if (record && record->MetaType == metaType && record->Data.size() == length)
+                found.push_back({std::max<std::int64_t>(event.Time, 0), &record->Data});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const TimedMeta& a, const TimedMeta& b) { return a.Tick < b.Tick; });
+    return found;
 }
 
 FrameRate SmpteFrameRate(std::int32_t division)
@@ -74,31 +86,18 @@ TempoMap::TempoMap(const Song& song, std::span<const int> tracks)
         return;
     denominator_ = std::int64_t{division} * 1000000;
 
-    std::vector<TempoChange> changes;
-    for (const int t : tracks) {
-        for (const TrackEvent& event : song.TrackAt(t).Events) {
-            if (!event.IsMeta())
-                continue;
-            const DataRecord* record = song.RecordOf(event);
-            if (!record || record->MetaType != SetTempoType || record->Data.size() != 3)
-                continue;
-            const ByteString& d = record->Data;
-            changes.push_back({event.Time, d[0] * 65536 + d[1] * 256 + d[2]});
-        }
-    }
-    // Stable: of several changes at one tick the last in track order holds.
-    std::stable_sort(changes.begin(), changes.end(),
-                     [](const TempoChange& a, const TempoChange& b) { return a.Tick < b.Tick; });
     segments_.push_back({0, 0, DefaultTempo});
-    for (const TempoChange& change : changes) {
-        const std::int64_t tick = std::max<std::int64_t>(change.Tick, 0);
+    // Of several changes at one tick the last in track order holds.
+    for (const TimedMeta& change : TimedMetaEvents(song, tracks, SetTempoType, 3)) {
+        const ByteString& d = *change.Data;
+        const std::int64_t tempo = d[0] * 65536 + d[1] * 256 + d[2];
         Segment& last = segments_.back();
-        if (tick == last.Tick) {
-            last.UnitsPerTick = change.Tempo;
+        if (change.Tick == last.Tick) {
+            last.UnitsPerTick = tempo;
             continue;
         }
-        const std::int64_t units = last.Units + (tick - last.Tick) * last.UnitsPerTick;
-        segments_.push_back({tick, units, change.Tempo});
+        const std::int64_t units = last.Units + (change.Tick - last.Tick) * last.UnitsPerTick;
+        segments_.push_back({change.Tick, units, tempo});
     }
 }
 

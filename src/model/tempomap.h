@@ -13,6 +13,16 @@
 // (numbered from 1): every track in formats 0 and 1, the track alone in format 2.
 std::vector<int> TimingTracks(const Song& song, int t);
 
+// The meta events of one type and data length in the given tracks, as their
+// ticks (from 0) and data, in time order; of several at one tick the one later
+// in track order comes later.
+struct TimedMeta {
+    std::int64_t Tick;
+    const ByteString* Data;
+};
+std::vector<TimedMeta> TimedMetaEvents(const Song& song, std::span<const int> tracks, std::uint8_t metaType,
+                                       std::size_t length);
+
 // Frames per second of an SMPTE division as the fraction Numerator / Denominator.
 struct FrameRate {
     std::int64_t Numerator = 0;
