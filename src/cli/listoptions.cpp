@@ -19,15 +19,10 @@ std::optional<QString> ListOptions::Parse(const QCommandLineParser& parser, bool
     if (!listing && (parser.isSet(time_) || parser.isSet(encoding_)))
         return QString("--time and --encoding only go with --list.");
     if (parser.isSet(time_)) {
-        const QString value = parser.value(time_);
-        if (value == "ticks")
-            request.Time = TimeUnit::Ticks;
-        else if (value == "bars")
-            request.Time = TimeUnit::Bars;
-        else if (value == "clock")
-            request.Time = TimeUnit::Clock;
-        else
+        const auto unit = TimeUnitFromName(parser.value(time_).toStdString());
+        if (!unit)
             return QString("--time needs ticks, bars or clock.");
+        request.Time = *unit;
     }
     if (parser.isSet(encoding_)) {
         const auto encoding = EncodingFromOptionName(parser.value(encoding_).toStdString());

@@ -1,6 +1,7 @@
 #include "textencoding.h"
 
 #include <QStringDecoder>
+#include <QList>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -170,4 +171,14 @@ EncodedText EncodeText(const QString& text, TextEncoding resolved)
     }
     result.Refused = text.left(1);
     return result;
+}
+
+std::string UnencodableText(const QString& character, TextEncoding resolved)
+{
+    QString code;
+    for (const uint c : character.toUcs4())
+        code += QStringLiteral("U+%1").arg(c, 4, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("The character \"%1\" (%2) cannot be stored in %3.")
+        .arg(character, code, EncodingCaption(resolved))
+        .toStdString();
 }

@@ -49,3 +49,5 @@ struct EncodedText {
     QString Refused;
 };
 EncodedText EncodeText(const QString& text, TextEncoding resolved);
+// The refusal of a typed character: The character "X" (U+XXXX) cannot be stored in ENCODING.
+std::string UnencodableText(const QString& character, TextEncoding resolved);

@@ -38,6 +38,24 @@ const std::string NotATime = "A time is a tick (480), bars, beats and ticks (12:
 
 } // namespace
 
+std::string_view TimeUnitName(TimeUnit unit)
+{
+    switch (unit) {
+    case TimeUnit::Ticks: return "ticks";
+    case TimeUnit::Bars: return "bars";
+    case TimeUnit::Clock: return "clock";
+    }
+    return {};
+}
+
+std::optional<TimeUnit> TimeUnitFromName(std::string_view name)
+{
+    for (const TimeUnit unit : {TimeUnit::Ticks, TimeUnit::Bars, TimeUnit::Clock})
+        if (TimeUnitName(unit) == name)
+            return unit;
+    return std::nullopt;
+}
+
 SongTime::SongTime(const Song& song, int track)
     : Tempo(song, TimingTracks(song, track)), Bars(song, TimingTracks(song, track))
 {
@@ -157,6 +175,22 @@ TypedTime ParseTypedTime(std::string_view text, const SongTime& time)
     result.Tick = time.Tempo.TickNearest(ms);
     result.Rounded = true;
     return result;
+}
+
+std::string GoToPastEnd(std::int64_t tick)
+{
+    return "No line of the list is at or after tick " + NumberToText(tick) + ".";
+}
+
+std::string TypedTickNote(std::int64_t tick)
+{
+    return " = tick " + NumberToText(tick);
+}
+
+std::string TypedTickOutside(std::int64_t tick, std::int64_t lower, std::int64_t upper)
+{
+    return "That time is tick " + NumberToText(tick) + ", outside " + NumberToText(lower) + " .. "
+           + NumberToText(upper) + ".";
 }
 
 TimeColumn::TimeColumn(const Song& song, int track, TimeUnit chosen)

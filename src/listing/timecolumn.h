@@ -17,6 +17,10 @@
 
 enum class TimeUnit : std::uint8_t { Ticks, Bars, Clock };
 
+// The names the command line and the settings use: ticks, bars, clock.
+std::string_view TimeUnitName(TimeUnit unit);
+std::optional<TimeUnit> TimeUnitFromName(std::string_view name);
+
 // The maps that hold for one track of a song.
 struct SongTime {
     SongTime(const Song& song, int track);
@@ -45,6 +49,12 @@ struct TypedTime {
     std::string Error;
 };
 TypedTime ParseTypedTime(std::string_view text, const SongTime& time);
+// Go To's note when no shown line is at or after the time.
+std::string GoToPastEnd(std::int64_t tick);
+// What a time dialog adds to its caption for a typed time: " = tick N".
+std::string TypedTickNote(std::int64_t tick);
+// Why a typed time that is a tick outside the bounds is refused.
+std::string TypedTickOutside(std::int64_t tick, std::int64_t lower, std::int64_t upper);
 
 // The first column of every event of one track in one unit, built in one walk
 // along the track so that a full list costs a step per event.

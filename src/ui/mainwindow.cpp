@@ -45,6 +45,8 @@ MainWindow::MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent
     ConnectControls();
     BuildHistoryCommands();
     BuildPlayback();
+    BuildViewControls();
+    PlaceViewControls();
 }
 
 MainWindow::~MainWindow() = default;
@@ -64,6 +66,7 @@ bool MainWindow::Startup(const QByteArray& commandLine, const QString& programFo
     }
     names_ = std::move(tables.Tables);
     model_->SetNames(&*names_);
+    LoadViewSettings();
     // There is no window menu here to take the first entry from.
     // Making the Edit Event dialog fills its channel and parameter lists.
     dialogs_.EditEvent();
