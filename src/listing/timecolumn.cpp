@@ -195,24 +195,44 @@ std::string TypedTickOutside(std::int64_t tick, std::int64_t lower, std::int64_t
 
 TimeColumn::TimeColumn(const Song& song, int track, TimeUnit chosen)
 {
-    if (track < 1 || track > song.TrackCount())
+    if (track < 1 || track > song.TrackCount() || chosen == TimeUnit::Ticks)
         return;
-    const SongTime time(song, track);
-    shown_ = time.Shown(chosen);
-    if (shown_ == TimeUnit::Ticks)
-        return;
+    const std::vector<int> tracks = TimingTracks(song, track);
     const std::vector<TrackEvent>& events = song.TrackAt(track).Events;
-    ends_.reserve(events.size());
-    texts_.reserve(events.size() * 10);
-    TempoMap::Walker clock(time.Tempo);
-    BarMap::Walker bars(time.Bars);
-    for (const TrackEvent& event : events) {
-        if (shown_ == TimeUnit::Bars)
-            AppendBarPosition(texts_, bars.PositionOf(event.Time));
-        else
-            AppendClockText(texts_, clock.MillisecondsAt(event.Time));
-        ends_.push_back(static_cast<std::uint32_t>(texts_.size()));
+    // Only the map the column shows is built; a tick the previous event had
+    // takes that event's text.
+    const auto fill = [&](auto&& append) {
+        ends_.reserve(events.size());
+        texts_.reserve(events.size() * 10);
+        std::int64_t previous = -1;
+        std::size_t begin = 0;
+        for (const TrackEvent& event : events) {
+            if (event.Time == previous && !ends_.empty()) {
+                const std::size_t end = ends_.back();
+                texts_.append(texts_, begin, end - begin);
+            } else {
+                begin = texts_.size();
+                append(event.Time);
+                previous = event.Time;
+            }
+            ends_.push_back(static_cast<std::uint32_t>(texts_.size()));
+        }
+    };
+    if (chosen == TimeUnit::Bars) {
+        const BarMap bars(song, tracks);
+        if (bars.HasBars()) {
+            shown_ = TimeUnit::Bars;
+            BarMap::Walker walker(bars);
+            fill([&](std::int64_t tick) { AppendBarPosition(texts_, walker.PositionOf(tick)); });
+            return;
+        }
     }
+    const TempoMap tempo(song, tracks);
+    if (!tempo.HasTime())
+        return;
+    shown_ = TimeUnit::Clock;
+    TempoMap::Walker walker(tempo);
+    fill([&](std::int64_t tick) { AppendClockText(texts_, walker.MillisecondsAt(tick)); });
 }
 
 void TimeColumn::AppendLine(std::string& out, const Song& song, int e, const TrackEvent& event,

@@ -147,7 +147,13 @@ std::int64_t TempoMap::Walker::MillisecondsAt(std::int64_t tick)
         segment_ = 0;
     while (segment_ + 1 < segments.size() && segments[segment_ + 1].Tick <= tick)
         ++segment_;
-    return RoundedQuotient(Wide{map_.UnitsIn(segments[segment_], tick)} * 1000, map_.denominator_);
+    const std::int64_t units = map_.UnitsIn(segments[segment_], tick);
+    // Most times fit 64 bits, whose division is several times faster.
+    // (A denominator stays below 32767 x 1000000, so the half of it fits beside.)
+    constexpr std::int64_t Fits = (std::numeric_limits<std::int64_t>::max() - 40'000'000'000) / 1000;
+    if (units >= 0 && units <= Fits)
+        return (units * 1000 + map_.denominator_ / 2) / map_.denominator_;
+    return RoundedQuotient(Wide{units} * 1000, map_.denominator_);
 }
 
 std::int64_t TempoMap::SamplesBetween(std::int64_t fromTick, std::int64_t toTick, int sampleRate) const

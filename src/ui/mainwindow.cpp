@@ -262,6 +262,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     StopPlayback();
+    SaveViewSettings();
     event->accept();
 }
 

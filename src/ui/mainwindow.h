@@ -167,6 +167,8 @@ private:
     void BuildViewControls();
     void PlaceViewControls();
     void LoadViewSettings();
+    // Keeps the two choices for the next run, once the user has made one.
+    void SaveViewSettings();
     void Combo2_Click(); // Time
     void Combo3_Click(); // Text
     // The list anew in the chosen unit and encoding, the selected line kept.
@@ -205,6 +207,7 @@ private:
     GoToDialog* goTo_ = nullptr;
     TimeUnit timeUnit_ = TimeUnit::Ticks;
     TextEncoding textEncoding_ = TextEncoding::Latin1;
+    bool viewChosen_ = false;
     // The maps of the song that plays, for the played time.
     std::unique_ptr<SongTime> playedTime_;
     struct ViewControls {

@@ -114,17 +114,28 @@ void MainWindow::LoadViewSettings()
     view_.Combo3->setCurrentIndex(view_.Combo3->findData(static_cast<int>(textEncoding_)));
 }
 
+void MainWindow::SaveViewSettings()
+{
+    // Written at the end of the run, not at each choice: a write of the
+    // settings file costs more than the list's rebuild.
+    if (!viewChosen_)
+        return;
+    QSettings settings = ViewSettings();
+    settings.setValue(TimeKey, QString::fromLatin1(TimeUnitName(timeUnit_).data()));
+    settings.setValue(TextKey, QString::fromLatin1(EncodingOptionName(textEncoding_).data()));
+}
+
 void MainWindow::Combo2_Click()
 {
     timeUnit_ = static_cast<TimeUnit>(view_.Combo2->currentData().toInt());
-    ViewSettings().setValue(TimeKey, QString::fromLatin1(TimeUnitName(timeUnit_).data()));
+    viewChosen_ = true;
     RebuildKeepingLine();
 }
 
 void MainWindow::Combo3_Click()
 {
     textEncoding_ = static_cast<TextEncoding>(view_.Combo3->currentData().toInt());
-    ViewSettings().setValue(TextKey, QString::fromLatin1(EncodingOptionName(textEncoding_).data()));
+    viewChosen_ = true;
     RebuildKeepingLine();
 }
 

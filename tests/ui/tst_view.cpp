@@ -186,6 +186,8 @@ private slots:
         Choose(Combo(f, "Combo3"), QStringLiteral("Shift-JIS"));
         f.Click(QStringLiteral("Option1_1"));
         f.Find<QAbstractButton>(QStringLiteral("Check1_8"))->click();
+        // The run ends.
+        QVERIFY(f.Window->close());
         // Kept where the settings of this platform go, which the tests point at a scratch folder.
         const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("brontavel"),
                                  QStringLiteral("brontavel"));
