@@ -85,12 +85,16 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
     text += "Time Division: " + TimeDivisionText(song.TimeDivision) + "\n";
     const LineStyle style{&names, flats};
     const TextEncoding encoding = ResolvedEncoding(song, choice.Encoding);
+    // One pair of maps for the song, or for each track in format 2.
+    std::optional<SongTime> time;
     for (int t = 1; t <= song.TrackCount(); ++t) {
         if (onlyTrack != 0 && t != onlyTrack)
             continue;
         text += TrackEntryText(t);
         text += '\n';
-        const TimeColumn column(song, t, choice.Time);
+        if (choice.Time != TimeUnit::Ticks && (!time || song.Format == 2))
+            time.emplace(song, t);
+        const TimeColumn column = time ? TimeColumn(song, t, *time, choice.Time) : TimeColumn();
         int e = 0;
         for (const TrackEvent& event : song.TrackAt(t).Events) {
             const std::size_t start = text.size();

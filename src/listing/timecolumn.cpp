@@ -197,42 +197,61 @@ TimeColumn::TimeColumn(const Song& song, int track, TimeUnit chosen)
 {
     if (track < 1 || track > song.TrackCount() || chosen == TimeUnit::Ticks)
         return;
+    // Only the map the column shows is built.
     const std::vector<int> tracks = TimingTracks(song, track);
-    const std::vector<TrackEvent>& events = song.TrackAt(track).Events;
-    // Only the map the column shows is built; a tick the previous event had
-    // takes that event's text.
-    const auto fill = [&](auto&& append) {
-        ends_.reserve(events.size());
-        texts_.reserve(events.size() * 10);
-        std::int64_t previous = -1;
-        std::size_t begin = 0;
-        for (const TrackEvent& event : events) {
-            if (event.Time == previous && !ends_.empty()) {
-                const std::size_t end = ends_.back();
-                texts_.append(texts_, begin, end - begin);
-            } else {
-                begin = texts_.size();
-                append(event.Time);
-                previous = event.Time;
-            }
-            ends_.push_back(static_cast<std::uint32_t>(texts_.size()));
-        }
-    };
     if (chosen == TimeUnit::Bars) {
         const BarMap bars(song, tracks);
         if (bars.HasBars()) {
-            shown_ = TimeUnit::Bars;
-            BarMap::Walker walker(bars);
-            fill([&](std::int64_t tick) { AppendBarPosition(texts_, walker.PositionOf(tick)); });
+            Fill(song.TrackAt(track).Events, &bars, nullptr);
             return;
         }
     }
     const TempoMap tempo(song, tracks);
-    if (!tempo.HasTime())
+    Fill(song.TrackAt(track).Events, nullptr, &tempo);
+}
+
+TimeColumn::TimeColumn(const Song& song, int track, const SongTime& time, TimeUnit chosen)
+{
+    if (track < 1 || track > song.TrackCount())
         return;
-    shown_ = TimeUnit::Clock;
-    TempoMap::Walker walker(tempo);
-    fill([&](std::int64_t tick) { AppendClockText(texts_, walker.MillisecondsAt(tick)); });
+    switch (time.Shown(chosen)) {
+    case TimeUnit::Ticks: return;
+    case TimeUnit::Bars: Fill(song.TrackAt(track).Events, &time.Bars, nullptr); return;
+    case TimeUnit::Clock: Fill(song.TrackAt(track).Events, nullptr, &time.Tempo); return;
+    }
+}
+
+void TimeColumn::Fill(const std::vector<TrackEvent>& events, const BarMap* bars, const TempoMap* tempo)
+{
+    if (tempo && !tempo->HasTime())
+        return;
+    shown_ = bars ? TimeUnit::Bars : TimeUnit::Clock;
+    ends_.reserve(events.size());
+    texts_.reserve(events.size() * 10);
+    std::optional<BarMap::Walker> barWalker;
+    std::optional<TempoMap::Walker> clockWalker;
+    if (bars)
+        barWalker.emplace(*bars);
+    else
+        clockWalker.emplace(*tempo);
+    // A tick the previous event had takes that event's text again.
+    std::int64_t previous = -1;
+    std::size_t begin = 0;
+    std::size_t length = 0;
+    for (const TrackEvent& event : events) {
+        if (event.Time == previous && !ends_.empty()) {
+            texts_.append(texts_, begin, length);
+        } else {
+            begin = texts_.size();
+            if (barWalker)
+                AppendBarPosition(texts_, barWalker->PositionOf(event.Time));
+            else
+                AppendClockText(texts_, clockWalker->MillisecondsAt(event.Time));
+            length = texts_.size() - begin;
+            previous = event.Time;
+        }
+        ends_.push_back(static_cast<std::uint32_t>(texts_.size()));
+    }
 }
 
 void TimeColumn::AppendLine(std::string& out, const Song& song, int e, const TrackEvent& event,

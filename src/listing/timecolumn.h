@@ -62,7 +62,10 @@ class TimeColumn {
 public:
     // Ticks: nothing is kept and the line shows the event's Time.
     TimeColumn() = default;
+    // Builds the map the unit needs from the track's timing tracks.
     TimeColumn(const Song& song, int track, TimeUnit chosen);
+    // With the maps built already: in formats 0 and 1 every track shares them.
+    TimeColumn(const Song& song, int track, const SongTime& time, TimeUnit chosen);
 
     TimeUnit Shown() const { return shown_; }
     // The line of event e (from 1) of the track: its time in the column's unit,
@@ -71,6 +74,8 @@ public:
                     std::size_t limit = std::string::npos) const;
 
 private:
+    void Fill(const std::vector<TrackEvent>& events, const BarMap* bars, const TempoMap* tempo);
+
     TimeUnit shown_ = TimeUnit::Ticks;
     std::string texts_;
     std::vector<std::uint32_t> ends_; // end of event e's text in texts_ at e - 1

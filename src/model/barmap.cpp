@@ -93,10 +93,10 @@ std::variant<std::int64_t, std::string> BarMap::TickOf(const BarPosition& positi
         return "There is no beat " + NumberToText(position.Beat) + " in " + where + ".";
     const std::int64_t beatLength = 4 * division_;
     // Each part is bounded before it is scaled, so nothing overflows.
-    if (bar - s.Bar > (std::int64_t{1} << 31) || (position.Tick << s.Exponent) >= beatLength)
-        return position.Tick << s.Exponent >= beatLength
-                   ? "There is no tick " + NumberToText(position.Tick) + " in a beat of " + where + "."
-                   : "Bar " + NumberToText(position.Bar) + " lies past every time a song can hold.";
+    if (position.Tick >= beatLength || (position.Tick << s.Exponent) >= beatLength)
+        return "There is no tick " + NumberToText(position.Tick) + " in a beat of " + where + ".";
+    if (bar - s.Bar > (std::int64_t{1} << 31))
+        return "Bar " + NumberToText(position.Bar) + " lies past every time a song can hold.";
     const std::int64_t scaled = (bar - s.Bar) * beatLength * s.Numerator + (position.Beat - 1) * beatLength;
     // The first tick at or after the beat's start, then the ticks within it.
     const std::int64_t unit = std::int64_t{1} << s.Exponent;

@@ -58,6 +58,9 @@ private slots:
             << "0:00.000 0:00.500 0:00.750 0:00.750";
         QTest::newRow("the same in ticks is today's column")
             << 1 << 96 << QStringList{tempoChange} << QStringList{"--time", "ticks"} << "0 96 192 192";
+        QTest::newRow("many events at one tick share its text")
+            << 1 << 96 << QStringList{"00 90 3C 40 00 90 3D 40 00 90 3E 40 00 90 3F 40 60 90 3C 00 00 FF 2F 00"}
+            << QStringList{"--time", "bars"} << "1:1:0 1:1:0 1:1:0 1:1:0 1:2:0 1:2:0";
         QTest::newRow("4/4 before the first signature")
             << 1 << 96 << QStringList{tempoChange} << QStringList{"--time", "bars"} << "1:1:0 1:2:0 1:3:0 1:3:0";
         QTest::newRow("a signature in the middle of a bar starts a new bar")
