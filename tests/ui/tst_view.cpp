@@ -357,6 +357,34 @@ private slots:
         QCOMPARE(DataOf(f, 2), QStringLiteral("89 CC 8E 8C"));
     }
 
+    void dataViewerShowsCharactersInTheChosenEncoding_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Latin-1, byte 0 a blank") << "Latin-1" << QString::fromLatin1("\x89\xCC\x8E\x8C A");
+        QTest::newRow("Shift-JIS, byte 0 a blank") << "Shift-JIS" << QString::fromUtf8("歌詞 A");
+    }
+    void dataViewerShowsCharactersInTheChosenEncoding()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QString, shown);
+        WindowFixture f;
+        // A system-exclusive event, which only the viewer shows.
+        LoadTrack(f, QStringLiteral("00 F0 06 89 CC 8E 8C 00 41"));
+        f.Window->show();
+        Choose(Combo(f, "Combo3"), encoding);
+        SelectLine(f, 0);
+        f.Prompter.Answers = {PromptAnswer::Yes};
+        f.Runner.Scripts.push_back([](QDialog& dialog) {
+            QTest::mouseClick(ControlOf<QLabel>(dialog, "Label1"), Qt::RightButton);
+            Press(dialog, "Command1");
+        });
+        f.Click(QStringLiteral("Command11"));
+        const QStringList said = Said(f);
+        QCOMPARE(said.size(), 2);
+        QCOMPARE(said[1], shown);
+    }
+
     void textsNotEditedKeepTheirBytes()
     {
         WindowFixture f;
