@@ -5,6 +5,8 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -26,12 +28,17 @@ QByteArrayView View(std::string_view bytes)
     return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-bool IsAscii(const ByteString& bytes)
+bool IsAscii(std::string_view bytes)
 {
-    for (const std::uint8_t b : bytes)
-        if (b >= 0x80)
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
             return false;
     return true;
+}
+
+bool IsAscii(const ByteString& bytes)
+{
+    return IsAscii(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool HasShiftJisLeadByte(const ByteString& bytes)
@@ -133,16 +140,24 @@ TextEncoding ResolvedEncoding(const Song& song, TextEncoding chosen)
 
 QString DecodeText(std::string_view bytes, TextEncoding resolved)
 {
-    if (resolved == TextEncoding::Latin1 || resolved == TextEncoding::Automatic)
+    // Every encoding here reads ASCII as ASCII, and most lines are nothing else.
+    if (resolved == TextEncoding::Latin1 || resolved == TextEncoding::Automatic || IsAscii(bytes))
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (resolved == TextEncoding::Utf8)
         return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QStringDecoder decoder(ConverterName(resolved), QStringConverter::Flag::Stateless);
-    return decoder.decode(View(bytes));
+    // Opening a converter costs more than a line; one of each kind serves every
+    // line of its thread (stateless: no line carries anything into the next).
+    thread_local std::array<std::optional<QStringDecoder>, TextEncodings.size()> decoders;
+    std::optional<QStringDecoder>& decoder = decoders[static_cast<std::size_t>(resolved)];
+    if (!decoder)
+        decoder.emplace(ConverterName(resolved), QStringConverter::Flag::Stateless);
+    return decoder->decode(View(bytes));
 }
 
 void DecodeToUtf8(std::string& out, std::size_t from, TextEncoding resolved)
 {
+    if (IsAscii(std::string_view(out).substr(from)))
+        return;
     const QByteArray utf8 = DecodeText(std::string_view(out).substr(from), resolved).toUtf8();
     out.resize(from);
     out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
