@@ -138,6 +138,13 @@ TextEncoding ResolvedEncoding(const Song& song, TextEncoding chosen)
     return TextEncoding::Latin1;
 }
 
+bool IsValidIn(const ByteString& bytes, TextEncoding resolved)
+{
+    if (resolved == TextEncoding::Latin1 || resolved == TextEncoding::Automatic || IsAscii(bytes))
+        return true;
+    return ValidIn(resolved, bytes);
+}
+
 QString DecodeText(std::string_view bytes, TextEncoding resolved)
 {
     // Every encoding here reads ASCII as ASCII, and most lines are nothing else.
@@ -151,7 +158,12 @@ QString DecodeText(std::string_view bytes, TextEncoding resolved)
     std::optional<QStringDecoder>& decoder = decoders[static_cast<std::size_t>(resolved)];
     if (!decoder)
         decoder.emplace(ConverterName(resolved), QStringConverter::Flag::Stateless);
-    return decoder->decode(View(bytes));
+    QString text = decoder->decode(View(bytes));
+    // ICU's converters put the control character SUB for a byte they cannot
+    // read; where the bytes hold no SUB of their own, it is shown as U+FFFD.
+    if (bytes.find('\x1A') == std::string_view::npos)
+        text.replace(QChar(0x1A), QChar::ReplacementCharacter);
+    return text;
 }
 
 void DecodeToUtf8(std::string& out, std::size_t from, TextEncoding resolved)
@@ -195,5 +207,14 @@ std::string UnencodableText(const QString& character, TextEncoding resolved)
         code += QStringLiteral("U+%1").arg(c, 4, 16, QLatin1Char('0')).toUpper();
     return QStringLiteral("The character \"%1\" (%2) cannot be stored in %3.")
         .arg(character, code, EncodingCaption(resolved))
+        .toStdString();
+}
+
+std::string InvalidTextEdit(TextEncoding resolved)
+{
+    const QString name = EncodingCaption(resolved);
+    return QStringLiteral("This text holds bytes that are not valid %1, which an edit in %1 would lose. "
+                          "Choose Latin-1 under Text to edit it byte by byte.")
+        .arg(name)
         .toStdString();
 }

@@ -32,8 +32,12 @@ std::optional<TextEncoding> EncodingFromOptionName(std::string_view name);
 // has a double-byte character; else Latin-1.
 TextEncoding ResolvedEncoding(const Song& song, TextEncoding chosen);
 
+// Whether bytes are a valid text in the resolved encoding, every byte part of
+// a character.
+bool IsValidIn(const ByteString& bytes, TextEncoding resolved);
+
 // The characters of bytes in a resolved encoding; a byte that is not part of
-// a valid sequence shows as the converter's replacement character.
+// a valid sequence shows as the replacement character U+FFFD.
 QString DecodeText(std::string_view bytes, TextEncoding resolved);
 inline QString DecodeText(const ByteString& bytes, TextEncoding resolved)
 {
@@ -51,3 +55,6 @@ struct EncodedText {
 EncodedText EncodeText(const QString& text, TextEncoding resolved);
 // The refusal of a typed character: The character "X" (U+XXXX) cannot be stored in ENCODING.
 std::string UnencodableText(const QString& character, TextEncoding resolved);
+// The refusal of an edit of a text whose bytes are not valid in the encoding,
+// which storing the edit would lose.
+std::string InvalidTextEdit(TextEncoding resolved);

@@ -136,6 +136,8 @@ private slots:
             << "00 FF 03 06 E3 82 BD E3 83 B3 00 FF 01 01 E9 00 FF 2F 00" << "auto"
             << QString::fromUtf8("ã\u0082½ã\u0083³|é");
         QTest::newRow("plain ASCII under Automatic") << "00 FF 01 02 41 42 00 FF 2F 00" << "auto" << "AB";
+        QTest::newRow("a byte Shift-JIS cannot read shows as U+FFFD")
+            << "00 FF 01 03 83 65 FF 00 FF 2F 00" << "shift-jis" << QString::fromUtf8("テ\uFFFD");
         QTest::newRow("Windows-1252 has the euro sign") << "00 FF 01 02 80 E9 00 FF 2F 00" << "windows-1252"
                                                         << QString::fromUtf8("€é");
     }

@@ -160,6 +160,8 @@ private slots:
         QTest::newRow("a Latin-1 byte invalid in UTF-8 keeps Automatic at Latin-1")
             << name + " 00 FF 01 01 E9" << "Automatic" << QString::fromLatin1("\xE3\x82\xBD\xE3\x83\xB3");
         QTest::newRow("Windows-1252") << QStringLiteral("00 FF 01 02 80 E9") << "Windows-1252" << QString::fromUtf8("€é");
+        QTest::newRow("a byte Shift-JIS cannot read shows as U+FFFD")
+            << QStringLiteral("00 FF 01 03 83 65 FF") << "Shift-JIS" << QString::fromUtf8("テ\uFFFD");
     }
     void encodings()
     {
@@ -383,6 +385,30 @@ private slots:
         const QStringList said = Said(f);
         QCOMPARE(said.size(), 2);
         QCOMPARE(said[1], shown);
+    }
+
+    void editOfTextWithInvalidBytesIsRefused()
+    {
+        WindowFixture f;
+        // E9 alone is no UTF-8: shown as U+FFFD, which an edit would store in its place.
+        LoadTrack(f, QStringLiteral("00 FF 01 03 41 E9 42"));
+        f.Window->show();
+        Choose(Combo(f, "Combo3"), QStringLiteral("UTF-8"));
+        QCOMPARE(f.Lines()[0].section(QStringLiteral("Value: "), 1), QString::fromUtf8("A\uFFFDB"));
+        SelectLine(f, 0);
+        bool stayedOpen = false;
+        f.Runner.Scripts.push_back([&](QDialog& dialog) {
+            auto* box = ControlOf<QPlainTextEdit>(dialog, "Text1");
+            box->setPlainText(box->toPlainText() + "C");
+            Press(dialog, "Command1_0");
+            stayedOpen = dialog.isVisible();
+            Press(dialog, "Command1_1");
+        });
+        f.Click(QStringLiteral("Command11"));
+        QVERIFY(stayedOpen);
+        QCOMPARE(Said(f), QStringList{"This text holds bytes that are not valid UTF-8, which an edit in UTF-8 would lose. "
+                                      "Choose Latin-1 under Text to edit it byte by byte."});
+        QCOMPARE(DataOf(f, 1), QStringLiteral("41 E9 42"));
     }
 
     void textsNotEditedKeepTheirBytes()

@@ -32,6 +32,7 @@ void TextEventDialog::Prepare(std::uint8_t metaType, const ByteString& data)
 {
     setWindowTitle(Latin1Text(editmsg::TextEventCaption(metaType)));
     prepared_ = data;
+    preparedValid_ = IsValidIn(data, encoding_);
     if (encoding_ == TextEncoding::Latin1)
         text_->setPlainText(QString::fromStdU16String(DataToEditText(data)));
     else
@@ -61,6 +62,11 @@ ByteString TextEventDialog::NewData() const
 void TextEventDialog::Command1_Click(int index)
 {
     if (index == 0 && encoding_ != TextEncoding::Latin1 && RawText() != shown_) {
+        if (!preparedValid_) {
+            if (refusals_)
+                refusals_->Show(InvalidTextEdit(encoding_), PromptIcon::Information, PromptButtons::Ok);
+            return;
+        }
         const EncodedText encoded =
             EncodeText(QString::fromStdU16String(EditTextToText(RawText().toStdU16String())), encoding_);
         if (!encoded.Bytes) {

@@ -37,5 +37,6 @@ private:
     TextEncoding encoding_ = TextEncoding::Latin1;
     Prompter* refusals_ = nullptr;
     ByteString prepared_;
+    bool preparedValid_ = true; // the prepared bytes are a valid text in the encoding
     QString shown_;
 };
