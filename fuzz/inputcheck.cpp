@@ -6,6 +6,7 @@
 #include "reader.h"
 #include "songcheck.h"
 #include "testsources.h"
+#include "timecolumn.h"
 #include "writer.h"
 
 PromptAnswer PolicyPrompter::Show(std::string_view text, PromptIcon, PromptButtons buttons)
@@ -26,6 +27,41 @@ const NameTables* Names()
     return loaded.Tables ? &*loaded.Tables : nullptr;
 }
 
+// The lines in bars and in clock time, and every bar position read back as its tick.
+std::string ListTimes(const Song& song)
+{
+    const LineStyle style{Names(), false};
+    std::string text;
+    std::optional<SongTime> shared;
+    for (int t = 1; t <= song.TrackCount(); ++t) {
+        if (!shared || song.Format == 2)
+            shared.emplace(song, t);
+        const SongTime& time = *shared;
+        for (const TimeUnit unit : {TimeUnit::Bars, TimeUnit::Clock}) {
+            const TimeColumn column(song, t, time, unit);
+            int e = 0;
+            for (const TrackEvent& event : song.TrackAt(t).Events) {
+                text.clear();
+                column.AppendLine(text, song, ++e, event, style);
+                if (text.find('\t') == std::string::npos)
+                    return "an event line without its time";
+            }
+        }
+        if (time.Shown(TimeUnit::Bars) != TimeUnit::Bars)
+            continue;
+        for (const TrackEvent& event : song.TrackAt(t).Events) {
+            if (event.Time < 0)
+                continue;
+            const std::string shown = TimeText(time, TimeUnit::Bars, event.Time);
+            const TypedTime back = ParseTypedTime(shown, time);
+            if (!back.Tick || *back.Tick != event.Time)
+                return "the bar position " + shown + " of tick " + std::to_string(event.Time) + " reads back as "
+                       + (back.Tick ? std::to_string(*back.Tick) : back.Error);
+        }
+    }
+    return {};
+}
+
 // Every text the listing makes of the song.
 std::string ListSong(const Song& song)
 {
@@ -44,7 +80,7 @@ std::string ListSong(const Song& song)
                     return "an empty event line";
             }
     }
-    return {};
+    return ListTimes(song);
 }
 
 } // namespace

@@ -9,7 +9,8 @@ fuzz_sources() {
   local top=$1 target=$2
   case "$target" in
     reader)
-      echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$top"/src/listing/*.cpp \
+      # The listing without its encodings, which are Qt's.
+      echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$(ls "$top"/src/listing/*.cpp | grep -v /textencoding.cpp)" \
         "$top/src/platform/datafiles.cpp" "$top/src/document/nametablefiles.cpp" "$top/tests/common/songcheck.cpp" \
         "$top/tests/common/testsources.cpp" "$top/fuzz/inputcheck.cpp" "$top/fuzz/fuzz_reader.cpp" ;;
     repair)

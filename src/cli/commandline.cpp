@@ -5,6 +5,7 @@
 #include "eventline.h"
 #include "fileio.h"
 #include "headertext.h"
+#include "listoptions.h"
 #include "nametablefiles.h"
 #include "printprompter.h"
 #include "rendercommand.h"
@@ -96,7 +97,8 @@ int UsageError(const QString& reason)
     return 2;
 }
 
-int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrack, const BulkRequest& bulk)
+int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrack, const ListRequest& choice,
+             const BulkRequest& bulk)
 {
     // Lines gather in one buffer that goes out in large writes: a call per line
     // would cost more than building the line.
@@ -113,18 +115,29 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
     text += "Number of Tracks: " + TracksLabelText(song.Format, song.TrackCount()) + "\n";
     text += "Time Division: " + TimeDivisionText(song.TimeDivision) + "\n";
     const LineStyle style{&names, flats};
+    const TextEncoding encoding = ResolvedEncoding(song, choice.Encoding);
+    // One pair of maps for the song, or for each track in format 2.
+    std::optional<SongTime> time;
     for (int t = 1; t <= song.TrackCount(); ++t) {
         if (onlyTrack != 0 && t != onlyTrack)
             continue;
         text += TrackEntryText(t);
         text += '\n';
+        if (choice.Time != TimeUnit::Ticks && (!time || song.Format == 2))
+            time.emplace(song, t);
+        const TimeColumn column = time ? TimeColumn(song, t, *time, choice.Time) : TimeColumn();
+        int e = 0;
         for (const TrackEvent& event : song.TrackAt(t).Events) {
+            ++e;
             if (!ListsEvent(bulk, song, t, event))
                 continue;
             const std::size_t start = text.size();
-            AppendEventLine(text, song, event, style);
+            column.AppendLine(text, song, e, event, style);
             text += '\n';
-            Latin1ToUtf8(text, start);
+            if (encoding == TextEncoding::Latin1)
+                Latin1ToUtf8(text, start);
+            else
+                DecodeToUtf8(text, start, encoding);
             // An output that fails once takes nothing more; the end of the
             // command says why.
             if (text.size() >= Flush && !put())
@@ -147,7 +160,8 @@ int RunCheck(const BatchRequest& request)
     return ReadSongFile(request.Path, prompter, song).Opened() ? 0 : 1;
 }
 
-int RunList(const BatchRequest& request, bool flats, int onlyTrack, const BulkRequest& bulk)
+int RunList(const BatchRequest& request, bool flats, int onlyTrack, const ListRequest& choice,
+            const BulkRequest& bulk)
 {
     const NameTablesResult tables = LoadNameTables(QFile::encodeName(ProgramFolder()).toStdString());
     if (!tables.Tables) {
@@ -162,7 +176,7 @@ int RunList(const BatchRequest& request, bool flats, int onlyTrack, const BulkRe
         return UsageError(QString("the song has no track %1; it has %2.").arg(onlyTrack).arg(song.TrackCount()));
     if (const auto reason = BulkUsageError(bulk, song))
         return UsageError(*reason);
-    return ListSong(song, *tables.Tables, flats, onlyTrack, bulk);
+    return ListSong(song, *tables.Tables, flats, onlyTrack, choice, bulk);
 }
 
 int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const BulkRequest& bulk,
@@ -259,6 +273,8 @@ int RunCommand(int argc, char** argv)
     repairs.AddTo(parser);
     const BulkOptions bulkOptions;
     bulkOptions.AddTo(parser);
+    const ListOptions listOptions;
+    listOptions.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File; --check takes any number of files and folders.");
 
     // The file arguments must reach the disk as the bytes given, which
@@ -296,6 +312,9 @@ int RunCommand(int argc, char** argv)
     BulkRequest bulk;
     if (const auto reason = bulkOptions.Parse(parser, parser.isSet(write), parser.isSet(list), bulk))
         return UsageError(*reason);
+    ListRequest listRequest;
+    if (const auto reason = listOptions.Parse(parser, parser.isSet(list), listRequest))
+        return UsageError(*reason);
     int onlyTrack = 0;
     if (parser.isSet(track)) {
         bool ok = false;
@@ -320,7 +339,7 @@ int RunCommand(int argc, char** argv)
         return UsageError(parser.isSet(check) ? "give at least one FILE or folder." : "give exactly one FILE.");
     const BatchRequest batch{FilePath::FromArgumentText(files.front()), parser.isSet(yes)};
     if (parser.isSet(list))
-        return RunList(batch, parser.isSet(flats), onlyTrack, bulk);
+        return RunList(batch, parser.isSet(flats), onlyTrack, listRequest, bulk);
     if (repairs.IsSet(parser)) {
         repair.In = batch.Path;
         repair.AnswerYes = batch.AnswerYes;

@@ -62,6 +62,8 @@ MainWindow::MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent
     ConnectControls();
     BuildHistoryCommands();
     BuildPlayback();
+    BuildViewControls();
+    PlaceViewControls();
 }
 
 MainWindow::~MainWindow() = default;
@@ -81,6 +83,7 @@ bool MainWindow::Startup(const QByteArray& commandLine, const QString& programFo
     }
     names_ = std::move(tables.Tables);
     model_->SetNames(&*names_);
+    LoadViewSettings();
     // There is no window menu here to take the first entry from.
     // Making the Edit Event dialog fills its channel and parameter lists.
     dialogs_.EditEvent();
@@ -272,6 +275,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     StopPlayback();
+    SaveViewSettings();
     event->accept();
 }
 

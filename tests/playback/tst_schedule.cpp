@@ -86,6 +86,21 @@ private slots:
             << 1 << 32768 + 25 * 256 + 40 << QList<QByteArray>{body(Tempo(0, 1000000))} << 1 << 1000 << qint64(44100);
         QTest::newRow("SMPTE 30 fps, 1 tick per frame")
             << 0 << 32768 + 30 * 256 + 1 << QList<QByteArray>{body({})} << 1 << 7 << qint64(10290);
+        // Files store the frame rate as a negative upper byte; the program's
+        // own division dialog as 128 + frames. Both play at the rate meant.
+        QTest::newRow("SMPTE -25 fps (E7 28) as files store it: 0.75 s at tick 750")
+            << 1 << 0xE728 << QList<QByteArray>{body({})} << 1 << 750 << qint64(33075);
+        QTest::newRow("SMPTE -24 fps (E8 01)")
+            << 1 << 0xE801 << QList<QByteArray>{body({})} << 1 << 24 << qint64(44100);
+        QTest::newRow("SMPTE -30 fps (E2 02)")
+            << 1 << 0xE202 << QList<QByteArray>{body({})} << 1 << 60 << qint64(44100);
+        // 29.97 drop-frame: 1200 ticks of 40 a frame are 30 frames of 1001/30000 s.
+        QTest::newRow("SMPTE -29 fps (E3 28) plays at 29.97")
+            << 1 << 0xE328 << QList<QByteArray>{body({})} << 1 << 1200 << qint64(44144);
+        QTest::newRow("SMPTE 29 fps composed by the program (9D 28) plays at 29.97")
+            << 1 << 32768 + 29 * 256 + 40 << QList<QByteArray>{body({})} << 1 << 1200 << qint64(44144);
+        QTest::newRow("an upper byte beside the standard ones keeps the program's reading (E6: 102 fps)")
+            << 1 << 0xE601 << QList<QByteArray>{body({})} << 1 << 102 << qint64(44100);
 
         // Every one of 500 tempos lasts one tick of 229.68 samples: rounding each
         // one alone would put the end 160 samples off.
