@@ -3,9 +3,9 @@
 ListOptions::ListOptions()
     : time_("time", "With --list: show each event's time in ticks (the default), as bars:beats:ticks or as "
                     "minutes:seconds.", "ticks|bars|clock"),
-      encoding_("encoding", "With --list: read the texts of the song as Latin-1 (the default), Windows-1252, UTF-8, "
-                            "Shift-JIS or in the encoding they fit (auto).",
-                "latin1|windows-1252|utf-8|shift-jis|auto")
+      encoding_("encoding", "With --list: read the texts of the song as latin1 (the default), windows-1252, "
+                            "utf-8, shift-jis or auto (the encoding they fit).",
+                "ENCODING")
 {
 }
 
