@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class DialogRunner;
 class EventListModel;
@@ -86,9 +88,16 @@ public:
     // Opens the editor of event eventIndex of the current track.
     void EditEvent(EditOrigin origin, int eventIndex);
 
-    // The selected line (0-based), -1 for none; selecting runs the selection handler.
+    // The selected line (0-based), the first of several, -1 for none; selecting
+    // runs the selection handler.
     int SelectedLine() const;
     void SelectLine(int line);
+    // The list's selection of many lines (mainwindow_selection.cpp).
+    int SelectedCount() const;
+    // The selected lines, ascending.
+    std::vector<int> SelectedRows() const;
+    // Selects exactly these lines (ascending), the first one current and in view.
+    void SelectRows(const std::vector<int>& rows);
 
     // Playback of the song (mainwindow_playback.cpp); the player takes its seam from here.
     SongPlayer& Playback() { return *player_; }
