@@ -51,6 +51,14 @@ std::string AddTimeCaption(std::int32_t upperBound)
     return caption;
 }
 
+std::string DeleteManyQuestion(int count)
+{
+    std::string question = "Are you sure you want to delete these ";
+    AppendNumber(question, count);
+    question += " events?";
+    return question;
+}
+
 std::string ChangeTimeCaption(std::int32_t lower, std::int32_t upper)
 {
     std::string caption = "New Absolute Time of the Event (";

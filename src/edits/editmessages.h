@@ -60,6 +60,9 @@ inline constexpr std::string_view DeleteStartGapTooLarge =
     "than 268435455.";
 inline constexpr std::string_view DeleteQuestion = "Are you sure you want to delete this event?";
 
+// Delete many events.
+std::string DeleteManyQuestion(int count);   // "Are you sure you want to delete these N events?"
+
 // Change event time.
 std::string ChangeTimeCaption(std::int32_t lower, std::int32_t upper);   // "New Absolute Time of the Event (L .. U)"
 

@@ -1,0 +1,13 @@
+// The lines of several events of one track as one plain text, as the event
+// list shows them: the clipboard's text form of copied events.
+#pragma once
+
+#include "eventline.h"
+#include "song.h"
+
+#include <string>
+#include <vector>
+
+// One line per event (positions 1-based, in the order given), each ended by
+// "\n"; positions outside the track are left out. Latin-1, as the lines are.
+std::string EventLinesText(const Song& song, int t, const std::vector<int>& positions, const LineStyle& style);
