@@ -45,6 +45,7 @@ MainWindow::MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent
     ConnectControls();
     BuildHistoryCommands();
     BuildPlayback();
+    BuildSelectionCommands();
 }
 
 MainWindow::~MainWindow() = default;

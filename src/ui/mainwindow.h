@@ -20,8 +20,12 @@
 #include <utility>
 #include <vector>
 
+class ChangeEventsDialog;
 class DialogRunner;
 class EventListModel;
+class FindDialog;
+class MoveDialog;
+enum class FindAction;
 class FileChooser;
 class ListContextMenu;
 class Prompter;
@@ -170,6 +174,42 @@ private:
     void ShowStep(const StepEffect& effect);
     // Selects the first line showing eventIndex or a later event, else the last line.
     void SelectNearestEventLine(int eventIndex);
+
+    // Commands on many events (mainwindow_selection.cpp, mainwindow_clipboard.cpp).
+    void BuildSelectionCommands();
+    void AddSelectionEntries(QMenu& menu);
+    void AddClipboardEntries(QMenu& menu);
+    // The event numbers of the selected lines, ascending.
+    std::vector<int> SelectedEvents() const;
+    // Selects the lines of the events (ascending); none shown: the line nearest the first.
+    void SelectEvents(const std::vector<int>& events);
+    // Shows what a command on many events of track t did.
+    void ShowBulkOutcome(int t, const BulkOutcome& outcome);
+    void DeleteSelectedEvents(SongDocument::RemovalStyle style);
+    void MoveSelectedEvents();
+    void ChangeSelectedEvents();
+    void FindEvents();
+    void FindAgain(FindAction action);
+    void ApplyFind(FindAction action, const EventCriteria& criteria);
+    void CopySelection();
+    void CutSelection();
+    void PasteClipboard();
+    struct SelectionCommands {
+        QAction* Find = nullptr;
+        QAction* FindNext = nullptr;
+        QAction* FindPrevious = nullptr;
+        QAction* Change = nullptr;
+        QAction* Cut = nullptr;
+        QAction* Copy = nullptr;
+        QAction* Paste = nullptr;
+        QAction* DeleteKey = nullptr;
+        // Made on first use, owned by the window.
+        FindDialog* FindWindow = nullptr;
+        ChangeEventsDialog* ChangeWindow = nullptr;
+        MoveDialog* MoveWindow = nullptr;
+        // What the last Find looked for: F3 and Shift+F3 look for it again.
+        std::optional<EventCriteria> LastFind;
+    } selection_;
 
     Prompter& prompter_;
     DialogRunner& runner_;

@@ -54,6 +54,8 @@ void MainWindow::SelectEventLine(int eventIndex)
 
 void MainWindow::Command11_Click()
 {
+    if (SelectedCount() > 1)
+        return ChangeSelectedEvents();
     const int line = SelectedLine();
     if (line >= 0)
         EditEvent(EditOrigin::Existing, model_->EventAt(line));
@@ -66,6 +68,8 @@ void MainWindow::List1_DblClick()
 
 void MainWindow::Command12_Click()
 {
+    if (SelectedCount() > 1)
+        return DeleteSelectedEvents(SongDocument::RemovalStyle::Delete);
     const int line = SelectedLine();
     const int t = CurrentTrack();
     if (line < 0 || t == 0)
@@ -121,6 +125,8 @@ void MainWindow::Command5_Click()
 
 void MainWindow::Command10_Click()
 {
+    if (SelectedCount() > 1)
+        return MoveSelectedEvents();
     const int line = SelectedLine();
     const int t = CurrentTrack();
     if (line < 0 || t == 0)
