@@ -2,11 +2,10 @@
 // Shift and Ctrl on the shown lines, Shift with the arrow and page keys, Ctrl+A;
 // the per-event buttons that follow, and the selection's end at a track or
 // filter change.
-#include "uifixture.h"
+#include "listscripts.h"
 #include "windowscripts.h"
 
-#include <QItemSelectionModel>
-#include <QListView>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -14,45 +13,6 @@ namespace {
 
 const QStringList PerEventButtons{"Command9_0", "Command9_1", "Command10", "Command11", "Command12"};
 const QStringList SeveralButtons{"Command10", "Command11", "Command12"};
-
-QListView* List(const WindowFixture& f)
-{
-    return f.Find<QListView>(QStringLiteral("List1"));
-}
-
-void Show(WindowFixture& f)
-{
-    f.Window->show();
-    f.Window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.Window.get()));
-}
-
-// A click on the shown line with the keyboard modifiers held.
-void ClickLine(WindowFixture& f, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QListView* list = List(f);
-    list->scrollTo(list->model()->index(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                      list->visualRect(list->model()->index(row, 0)).center());
-}
-
-// The selected lines as the list's selection model holds them.
-QList<int> Selected(const WindowFixture& f)
-{
-    QList<int> rows;
-    for (const QModelIndex& index : List(f)->selectionModel()->selectedIndexes())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-QList<int> Range(int first, int last)
-{
-    QList<int> rows;
-    for (int row = first; row <= last; ++row)
-        rows.append(row);
-    return rows;
-}
 
 // Sixty Note On events, ten ticks apart: more lines than one page shows.
 QString LongTrack()
