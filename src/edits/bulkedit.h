@@ -43,7 +43,7 @@ struct EventChange {
     int Semitones = 0;           // Transpose
     bool LeaveChannel10 = false; // Transpose: events on channel 10 keep their keys
     ValueMode Mode = ValueMode::Set;
-    int Value = 0;               // Set (0..127), Add, Subtract (0..127)
+    int Value = 0;               // Set (0..127), Add, Subtract (any amount)
     double Factor = 1.0;         // Multiply, 0 or more
     int RampFirst = 1;           // Ramp, 1..127
     int RampLast = 127;
@@ -77,6 +77,10 @@ struct BulkRecord {
     std::vector<std::int32_t> OldTimes;
     std::vector<std::int32_t> NewTimes;
     std::vector<DataRecord> AddedRecords;
+    // Insertion: the track's closing End Of Track went from the old time to the new one.
+    bool EndOfTrackRetimed = false;
+    std::int32_t EndOfTrackOldTime = 0;
+    std::int32_t EndOfTrackNewTime = 0;
 };
 
 // Takes the record's change back, or makes it again, on the song it was made
@@ -99,6 +103,7 @@ struct BulkOutcome {
     int Count = 0;               // Changed: the events changed, moved, removed or added
     int Held = 0;                // Note On velocities held within 1..127 instead of leaving it
     bool EndOfTrackMoved = false; // the track's closing End Of Track went later to stay last
+    int EndOfTrackLeftOut = 0;    // an insertion's End Of Track events, which are not put in
     // Where the events the command was given stand now (the added ones for an
     // insertion); after a removal, the position of the event that followed the
     // first removed one, or the new last one (none when the track is empty).
@@ -131,7 +136,8 @@ EventClip CopyEvents(const Song& song, int t, const EventPositions& positions);
 // after the events already at its time and the clip's own order kept; refused
 // when the track would pass MaxEvents, the pool MaxDataRecords, a time
 // LargestTime or a delta time MaxDeltaTime. A track closed by End Of Track
-// stays closed by it.
+// stays closed by it; the clip's own End Of Track events are left out
+// (EndOfTrackLeftOut), since one inside a track would end it early.
 BulkOutcome InsertEvents(Song& song, int t, std::int32_t time, const EventClip& clip);
 
 // The clipboard's private form of a clip: plain bytes under ClipMimeType.
