@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QAccessible>
+#include <QComboBox>
 #include <QtTest>
 
 #include <functional>
@@ -222,6 +224,22 @@ private slots:
         for (QAbstractButton* button : f.Dialog.findChildren<QAbstractButton*>())
             if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button))
                 QVERIFY2(CaptionShownWhole(*button), qPrintable(button->objectName()));
+    }
+
+    void everyBoxIsNamedForScreenReaders()
+    {
+        Fixture f;
+        ChangeEventsDialog& dialog = f.Dialog;
+        QStringList names;
+        for (QWidget* box : dialog.findChildren<QWidget*>()) {
+            if (!qobject_cast<QLineEdit*>(box) && !qobject_cast<QComboBox*>(box))
+                continue;
+            const QString name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(box->objectName()));
+            names << name;
+        }
+        names.removeDuplicates();
+        QVERIFY(names.size() > 5);
     }
 };
 

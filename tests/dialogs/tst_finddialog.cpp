@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QAccessible>
+#include <QComboBox>
 #include <QtTest>
 
 #include <functional>
@@ -185,6 +187,22 @@ private slots:
         }
         for (const char* caption : {"Select All", "Find Next", "Find Previous"})
             QVERIFY(captions.contains(QString::fromLatin1(caption)));
+    }
+
+    void everyBoxIsNamedForScreenReaders()
+    {
+        FindDialog dialog;
+        dialog.show();
+        QStringList names;
+        for (QWidget* box : dialog.findChildren<QWidget*>()) {
+            if (!qobject_cast<QLineEdit*>(box) && !qobject_cast<QComboBox*>(box))
+                continue;
+            const QString name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(box->objectName()));
+            names << name;
+        }
+        names.removeDuplicates();
+        QVERIFY(names.size() > 5);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "dialogdriver.h"
 #include "movedialog.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QtTest>
 
@@ -17,6 +18,8 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Move Events"));
         QCOMPARE(Find<QGroupBox>(dialog, "Frame1")->title(), QStringLiteral("Move the 12 events by ticks (-480 .. 2147482687)"));
         QCOMPARE(dialog.focusWidget(), Find<QLineEdit>(dialog, "Text1"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(Find<QLineEdit>(dialog, "Text1"))->text(QAccessible::Name),
+                 QStringLiteral("Move the 12 events by ticks (-480 .. 2147482687)"));
     }
 
     void okFollowsTheTicks_data()

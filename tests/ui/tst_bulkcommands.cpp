@@ -278,9 +278,8 @@ private slots:
         // Key 60 up by 70 leaves 0..127; key 36 does not.
         f.Runner.Scripts.push_back(Changing(0, {{"Semitones", "70"}}));
         f.Click(QStringLiteral("Command11"));
-        const QStringList said = Said(f);
-        QCOMPARE(said.size(), 1);
-        QVERIFY2(said[0].contains(QLatin1Char('2')), qPrintable(said[0])); // the Note On and the Note Off of key 60
+        // The Note On and the Note Off of key 60.
+        QCOMPARE(Said(f), QStringList{Msg(editmsg::OutOfRange(2, editmsg::KeyField, 0, 127))});
         QCOMPARE(f.Lines(), DrumLines);
         QCOMPARE(Selected(f), Range(0, 4));
         QVERIFY(!MarkedEdited(f, path));
@@ -434,6 +433,30 @@ private slots:
         QCOMPARE(f.Lines().size(), 7);
         QCOMPARE(f.Lines()[3], QStringLiteral("0\tMeta Event: 3 (Track Name); Value: Name"));
         QCOMPARE(Selected(f), Range(3, 5));
+    }
+
+    void pasteRespectsTheTrackLimit()
+    {
+        // 32765 notes and the End Of Track: room for one event more, not two.
+        QString hex = QStringLiteral("00 90 3C 40");
+        for (int i = 1; i < MaxEvents - 2; ++i)
+            hex += QStringLiteral(" 00 3C 40");
+        WindowFixture f;
+        const QString path = LoadTrack(f, hex);
+        Show(f);
+        QCOMPARE(f.Lines().size(), MaxEvents - 1);
+        SelectRange(f, 0, 1);
+        Key(f, Qt::CTRL | Qt::Key_C);
+        Key(f, Qt::CTRL | Qt::Key_V);
+        QCOMPARE(Said(f), QStringList{Msg(editmsg::PasteTrackFull(2))});
+        QCOMPARE(f.Lines().size(), MaxEvents - 1);
+        QVERIFY(!MarkedEdited(f, path));
+        // One fits, and the track is full then.
+        ClickLine(f, 0);
+        Key(f, Qt::CTRL | Qt::Key_C);
+        Key(f, Qt::CTRL | Qt::Key_V);
+        QCOMPARE(f.Lines().size(), MaxEvents);
+        QVERIFY(!f.Button(QStringLiteral("Command5"))->isEnabled());
     }
 
     void undoAndRedoSelectTheSameEvents_data()

@@ -86,6 +86,17 @@ ChangeEventsDialog::ChangeEventsDialog(QWidget* parent)
     strength_->setText(QStringLiteral("100"));
     operations_[0]->setChecked(true);
 
+    // Each box is named for assistive technology by what it holds; the labels beside them only finish a sentence.
+    const std::pair<QWidget*, const char*> names[] = {
+        {semitones_, "Semitones"},          {velocityMode_, "Velocity change"},
+        {velocityValue_, "Velocity value"}, {velocityLast_, "Last velocity"},
+        {channel_, "Channel"},              {controllerFrom_, "Controller number"},
+        {controllerTo_, "New controller number"}, {controllerMode_, "Controller value change"},
+        {controllerValue_, "Controller value"},   {shiftTicks_, "Ticks"},
+        {grid_, "Grid in ticks"},           {strength_, "Strength in percent"}};
+    for (const auto& [control, name] : names)
+        control->setAccessibleName(QString::fromLatin1(name));
+
     AddButtonPair(QStringLiteral("Can&cel"), QRect(4, 208, 204, 33), QRect(212, 208, 204, 33));
     Revalidate();
 }

@@ -66,11 +66,14 @@ FindDialog::FindDialog(QWidget* parent)
     ticks_ = AddRange(ranges, "Tick:", "Tick", 90);
 
     QGroupBox* data = Place(MakeControl<QGroupBox>(this, "DataFrame", "Meta and Sysex"), 4, 232, 345, 69);
-    Place(MakeControl<QLabel>(data, "MetaTypeLabel", "Meta type:"), 8, 18, 100, 21);
+    auto* metaLabel = Place(MakeControl<QLabel>(data, "MetaTypeLabel", "Meta type:"), 8, 18, 100, 21);
     metaType_ = Place(MakeControl<QLineEdit>(data, "MetaType", QString()), 108, 18, 100, 21);
     ignoreCase_ = Place(MakeControl<QCheckBox>(data, "IgnoreCase", "Ignore case"), 218, 18, 119, 21);
-    Place(MakeControl<QLabel>(data, "TextContainsLabel", "Text contains:"), 8, 42, 100, 21);
+    auto* textLabel = Place(MakeControl<QLabel>(data, "TextContainsLabel", "Text contains:"), 8, 42, 100, 21);
     text_ = Place(MakeControl<QLineEdit>(data, "TextContains", QString()), 108, 42, 229, 21);
+    // A box is named by its label for assistive technology.
+    metaLabel->setBuddy(metaType_);
+    textLabel->setBuddy(text_);
     for (QLineEdit* box : {metaType_, text_})
         connect(box, &QLineEdit::textChanged, this, &FindDialog::Revalidate);
 
@@ -97,11 +100,18 @@ FindDialog::FindDialog(QWidget* parent)
 FindDialog::Range FindDialog::AddRange(QWidget* frame, const char* caption, const char* name, int top)
 {
     const QString base = QString::fromLatin1(name);
-    Place(MakeControl<QLabel>(frame, base + QStringLiteral("Label"), QString::fromLatin1(caption)), 8, top, 96, 21);
+    auto* fromLabel =
+        Place(MakeControl<QLabel>(frame, base + QStringLiteral("Label"), QString::fromLatin1(caption)), 8, top, 96, 21);
     Range range;
     range.From = Place(MakeControl<QLineEdit>(frame, base + QStringLiteral("From"), QString()), 108, top, 100, 21);
-    Place(MakeControl<QLabel>(frame, base + QStringLiteral("ToLabel"), QStringLiteral("to")), 214, top, 20, 21);
+    auto* toLabel = Place(MakeControl<QLabel>(frame, base + QStringLiteral("ToLabel"), QStringLiteral("to")), 214, top, 20, 21);
     range.To = Place(MakeControl<QLineEdit>(frame, base + QStringLiteral("To"), QString()), 237, top, 100, 21);
+    fromLabel->setBuddy(range.From);
+    toLabel->setBuddy(range.To);
+    // "to" alone would not say of what.
+    QString what = QString::fromLatin1(caption);
+    what.chop(1);
+    range.To->setAccessibleName(what + QStringLiteral(" to"));
     for (QLineEdit* box : {range.From, range.To})
         connect(box, &QLineEdit::textChanged, this, &FindDialog::Revalidate);
     return range;

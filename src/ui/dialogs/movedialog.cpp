@@ -31,6 +31,8 @@ void MoveDialog::Prepare(int count, SignedBounds bounds)
     AppendNumber(caption, bounds.Upper);
     caption += ')';
     frame_->setTitle(Latin1Text(caption));
+    // The box has no label of its own: the frame's caption says what it holds.
+    text_->setAccessibleName(frame_->title());
     Text1_Change();
 }
 
