@@ -226,6 +226,21 @@ private slots:
         QCOMPARE(UndoEntry(f), QStringLiteral("Undo Move 2 Events"));
     }
 
+    void aMoveThatWouldBreakADeltaTimeIsRefused()
+    {
+        WindowFixture f;
+        const QString path = LoadTrack(f, Drums);
+        Show(f);
+        SelectRange(f, 1, 2);
+        // Within the dialog's bounds, but 300000000 ticks after the Note On left at 0.
+        f.Runner.Scripts.push_back(Filling({{"Text1", "300000000"}}));
+        f.Click(QStringLiteral("Command10"));
+        QCOMPARE(Said(f), QStringList{Msg(editmsg::MoveGapTooLarge)});
+        QCOMPARE(f.Lines(), DrumLines);
+        QCOMPARE(Selected(f), Range(1, 2));
+        QVERIFY(!MarkedEdited(f, path));
+    }
+
     void editWithSeveralOpensChangeEvents()
     {
         WindowFixture f;
