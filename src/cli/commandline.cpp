@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "bulkoptions.h"
 #include "collectioncheck.h"
 #include "eventline.h"
 #include "fileio.h"
@@ -67,7 +68,7 @@ int UsageError(const QString& reason)
     return 2;
 }
 
-int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrack)
+int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrack, const BulkRequest& bulk)
 {
     // Lines gather in one buffer that goes out in large writes: a call per line
     // would cost more than building the line.
@@ -89,6 +90,8 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
         text += TrackEntryText(t);
         text += '\n';
         for (const TrackEvent& event : song.TrackAt(t).Events) {
+            if (!ListsEvent(bulk, song, t, event))
+                continue;
             const std::size_t start = text.size();
             AppendEventLine(text, song, event, style);
             text += '\n';
@@ -115,7 +118,7 @@ int RunCheck(const BatchRequest& request)
     return ReadSongFile(request.Path, prompter, song).Opened() ? 0 : 1;
 }
 
-int RunList(const BatchRequest& request, bool flats, int onlyTrack)
+int RunList(const BatchRequest& request, bool flats, int onlyTrack, const BulkRequest& bulk)
 {
     const NameTablesResult tables = LoadNameTables(QFile::encodeName(ProgramFolder()).toStdString());
     if (!tables.Tables) {
@@ -128,10 +131,13 @@ int RunList(const BatchRequest& request, bool flats, int onlyTrack)
         return 1;
     if (onlyTrack > song.TrackCount())
         return UsageError(QString("the song has no track %1; it has %2.").arg(onlyTrack).arg(song.TrackCount()));
-    return ListSong(song, *tables.Tables, flats, onlyTrack);
+    if (const auto reason = BulkUsageError(bulk, song))
+        return UsageError(*reason);
+    return ListSong(song, *tables.Tables, flats, onlyTrack, bulk);
 }
 
-int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const FilePath& outPath)
+int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const BulkRequest& bulk,
+             const FilePath& outPath)
 {
     PrintPrompter prompter(stdout, request.AnswerYes);
     Song song;
@@ -139,7 +145,9 @@ int RunWrite(const BatchRequest& request, const TransformRequest& transforms, co
         return 1;
     if (const auto reason = TransformUsageError(transforms, song))
         return UsageError(*reason);
-    if (!ApplyTransforms(song, prompter, transforms))
+    if (const auto reason = BulkUsageError(bulk, song))
+        return UsageError(*reason);
+    if (!ApplyTransforms(song, prompter, transforms) || !ApplyBulkChanges(song, prompter, bulk))
         return 1;
     return WriteSongFile(song, outPath, prompter).Saved() ? 0 : 1;
 }
@@ -206,6 +214,8 @@ int RunBatchCommand(int argc, char** argv)
     parser.addOptions({check, list, write, render, yes, flats, track, soundFont, from, jobs, json});
     const TransformOptions transforms;
     transforms.AddTo(parser);
+    const BulkOptions bulkOptions;
+    bulkOptions.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File; --check takes any number of files and folders.");
 
     // The file arguments must reach the disk as the bytes given, which
@@ -232,6 +242,9 @@ int RunBatchCommand(int argc, char** argv)
     TransformRequest request;
     if (const auto reason = transforms.Parse(parser, parser.isSet(write), request))
         return UsageError(*reason);
+    BulkRequest bulk;
+    if (const auto reason = bulkOptions.Parse(parser, parser.isSet(write), parser.isSet(list), bulk))
+        return UsageError(*reason);
     int onlyTrack = 0;
     if (parser.isSet(track)) {
         bool ok = false;
@@ -254,9 +267,9 @@ int RunBatchCommand(int argc, char** argv)
         return UsageError(parser.isSet(check) ? "give at least one FILE or folder." : "give exactly one FILE.");
     const BatchRequest batch{FilePath::FromArgumentText(files.front()), parser.isSet(yes)};
     if (parser.isSet(list))
-        return RunList(batch, parser.isSet(flats), onlyTrack);
+        return RunList(batch, parser.isSet(flats), onlyTrack, bulk);
     if (parser.isSet(render))
         return RenderToWav({FilePath::FromArgumentText(parser.value(render)), batch.Path, parser.value(soundFont),
                             fromTick, batch.AnswerYes});
-    return RunWrite(batch, request, FilePath::FromArgumentText(parser.value(write)));
+    return RunWrite(batch, request, bulk, FilePath::FromArgumentText(parser.value(write)));
 }

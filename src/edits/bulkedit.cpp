@@ -2,6 +2,7 @@
 
 #include "bulkshared.h"
 #include "editmessages.h"
+#include "trackedit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,11 +114,6 @@ FieldResult ChangeFields(const TrackEvent& old, const EventChange& change, const
     return result;
 }
 
-std::string_view FieldOf(ChangeOperation operation)
-{
-    return operation == ChangeOperation::Transpose ? editmsg::KeyField : editmsg::ControllerValueField;
-}
-
 BulkOutcome ChangeFieldsOf(Song& song, int t, const EventPositions& positions, const EventChange& change)
 {
     Track& track = song.TrackAt(t);
@@ -138,7 +134,7 @@ BulkOutcome ChangeFieldsOf(Song& song, int t, const EventPositions& positions, c
         }
     }
     if (outcome.OutOfRange > 0)
-        return Refusal(editmsg::OutOfRange(outcome.OutOfRange, FieldOf(change.Operation), 0, 127), outcome.OutOfRange);
+        return Refusal(OutOfRangeRefusal(change.Operation, outcome.OutOfRange), outcome.OutOfRange);
     outcome.Selection = positions;
     if (record.Positions.empty()) {
         outcome.Record = {};
@@ -184,6 +180,16 @@ bool ValidPositions(const Song& song, int t, const EventPositions& positions)
         previous = p;
     }
     return true;
+}
+
+std::string OutOfRangeRefusal(ChangeOperation operation, int count)
+{
+    switch (operation) {
+    case ChangeOperation::Transpose: return editmsg::OutOfRange(count, editmsg::KeyField, 0, 127);
+    case ChangeOperation::Shift:
+    case ChangeOperation::Quantise: return editmsg::OutOfRange(count, editmsg::TimeField, 0, LargestTime);
+    default: return editmsg::OutOfRange(count, editmsg::ControllerValueField, 0, 127);
+    }
 }
 
 std::string ChangeParameterError(const EventChange& change)

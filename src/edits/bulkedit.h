@@ -57,6 +57,9 @@ struct EventChange {
 
 // The message that says why the parameters themselves cannot be used, or empty.
 std::string ChangeParameterError(const EventChange& change);
+// The refusal of a change of this operation that would take count events out
+// of their field's range (keys, controller values, times).
+std::string OutOfRangeRefusal(ChangeOperation operation, int count);
 
 // What a command did to a track, enough to take it back and do it again
 // without keeping anything it did not touch.

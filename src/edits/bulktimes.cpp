@@ -62,7 +62,7 @@ BulkOutcome ChangeTimes(Song& song, int t, const EventPositions& positions, cons
         moved.push_back({p, time});
     }
     if (outOfRange > 0)
-        return Refusal(editmsg::OutOfRange(outOfRange, editmsg::TimeField, 0, LargestTime), outOfRange);
+        return Refusal(OutOfRangeRefusal(change.Operation, outOfRange), outOfRange);
     // Both rules keep the order of the times; the stable sort only guards it.
     if (!std::is_sorted(moved.begin(), moved.end(), [](const Slot& a, const Slot& b) { return a.Time < b.Time; }))
         std::stable_sort(moved.begin(), moved.end(), [](const Slot& a, const Slot& b) { return a.Time < b.Time; });

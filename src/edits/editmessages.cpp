@@ -92,6 +92,24 @@ std::string OutOfRange(int count, std::string_view field, std::int64_t low, std:
     return text;
 }
 
+std::string VelocitiesHeld(int count)
+{
+    std::string text;
+    AppendNumber(text, count);
+    text += count == 1 ? " Note On velocity was held within 1 .. 127." : " Note On velocities were held within 1 .. 127.";
+    return text;
+}
+
+std::string EndOfTrackMoved(int track, std::int32_t time)
+{
+    std::string text = "The End Of Track of track ";
+    AppendNumber(text, track);
+    text += " was moved to tick ";
+    AppendNumber(text, time);
+    text += ", so that it stays the track's last event.";
+    return text;
+}
+
 std::string PasteTrackFull(int count)
 {
     return PasteRefusalStart(count)

@@ -71,6 +71,10 @@ inline constexpr std::string_view ControllerValueField = "controller value";
 inline constexpr std::string_view TimeField = "time";
 inline constexpr std::string_view MoveGapTooLarge =
     "This change can't be made, because a delta time between two events would be greater than 268435455.";
+// Notes of what a change did on its own.
+std::string VelocitiesHeld(int count);   // "N Note On velocities were held within 1 .. 127."
+// "The End Of Track of track T was moved to tick X, so that it stays the track's last event."
+std::string EndOfTrackMoved(int track, std::int32_t time);
 // The parameters of a change a caller let through unchecked.
 inline constexpr std::string_view SemitonesInvalid = "The number of semitones must be from -127 to 127.";
 inline constexpr std::string_view VelocityInvalid = "The velocity must be from 0 to 127.";
