@@ -17,17 +17,16 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class ChangeEventsDialog;
 class DialogRunner;
 class EventListModel;
+class FileChooser;
 class FindDialog;
+class ListContextMenu;
 class MoveDialog;
 enum class FindAction;
-class FileChooser;
-class ListContextMenu;
 class Prompter;
 class QKeyEvent;
 class QMenu;
