@@ -5,6 +5,7 @@
 #include "bulkedit.h"
 #include "songstep.h"
 
+#include <cstdint>
 #include <string>
 
 class BulkStep final : public SongStep {
@@ -18,8 +19,15 @@ public:
     StepEffect Effect(bool undone) const override;
 
 private:
+    // Where a selection is kept: in the step's own list, or in the record.
+    enum class Kept : std::uint8_t { Own, RecordPositions, RecordNewPositions, SameAsBefore };
+    const EventPositions& SelectedBefore() const;
+    const EventPositions& SelectedAfter() const;
+
     std::string name_;
     BulkRecord record_;
+    Kept before_ = Kept::Own;
+    Kept after_ = Kept::Own;
     EventPositions selectedBefore_;
     EventPositions selectedAfter_;
 };

@@ -89,6 +89,7 @@ public:
     // them). Each shows its refusal through the prompter and records one step
     // named for what it did; the outcome's Selection names the events to
     // select, and the step's StepEffect names them again after undo and redo.
+    // The record of the change is the step's: the outcome returned carries none.
     // "Change N Events".
     BulkOutcome ChangeEvents(int track, const EventPositions& positions, const EventChange& change, Prompter& prompter);
     // "Move N Events": all by the same ticks, their order kept.

@@ -21,8 +21,10 @@ BulkOutcome SongDocument::RecordBulk(BulkOutcome outcome, std::string_view verb,
     }
     if (outcome.Status != BulkStatus::Changed)
         return outcome;
-    auto step = std::make_unique<BulkStep>(BulkStepName(verb, outcome.Count), outcome.Record,
+    // The step takes the record; the outcome the caller gets keeps none.
+    auto step = std::make_unique<BulkStep>(BulkStepName(verb, outcome.Count), std::move(outcome.Record),
                                            std::move(selectedBefore), outcome.Selection);
+    outcome.Record = {};
     if (history_.CanKeep(step->Bytes()))
         history_.Record(std::move(step));
     else

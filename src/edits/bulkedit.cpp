@@ -47,6 +47,8 @@ struct Ramp {
 
 bool IsNoteOn(const TrackEvent& e) { return e.Kind == EventKind::NoteOn && e.Data2 != 0; }
 
+std::array<std::uint8_t, 4> FieldsOf(const TrackEvent& e) { return {e.Channel, e.Kind, e.Data1, e.Data2}; }
+
 Ramp RampOver(const Track& track, const EventPositions& positions, const EventChange& change)
 {
     Ramp ramp{0, 0, change.RampFirst, change.RampLast};
@@ -129,8 +131,8 @@ BulkOutcome ChangeFieldsOf(Song& song, int t, const EventPositions& positions, c
         outcome.Held += int(result.Held);
         if (outcome.OutOfRange == 0 && result.Event != old) {
             record.Positions.push_back(p);
-            record.OldEvents.push_back(old);
-            record.NewEvents.push_back(result.Event);
+            record.OldFields.push_back(FieldsOf(old));
+            record.NewFields.push_back(FieldsOf(result.Event));
         }
     }
     if (outcome.OutOfRange > 0)
@@ -367,9 +369,14 @@ void ApplyBulk(Song& song, const BulkRecord& record, bool forward)
     switch (record.Kind) {
     case BulkRecord::Shape::None: return;
     case BulkRecord::Shape::Fields: {
-        const std::vector<TrackEvent>& put = forward ? record.NewEvents : record.OldEvents;
-        for (std::size_t k = 0; k < record.Positions.size(); ++k)
-            track.Events[static_cast<std::size_t>(record.Positions[k] - 1)] = put[k];
+        const std::vector<std::array<std::uint8_t, 4>>& put = forward ? record.NewFields : record.OldFields;
+        for (std::size_t k = 0; k < record.Positions.size(); ++k) {
+            TrackEvent& e = track.Events[static_cast<std::size_t>(record.Positions[k] - 1)];
+            e.Channel = put[k][0];
+            e.Kind = put[k][1];
+            e.Data1 = put[k][2];
+            e.Data2 = put[k][3];
+        }
         return;
     }
     case BulkRecord::Shape::Times:
@@ -409,6 +416,7 @@ std::size_t BulkRecordBytes(const BulkRecord& record)
     std::size_t bytes = sizeof(record);
     bytes += (record.Positions.capacity() + record.NewPositions.capacity()) * sizeof(int);
     bytes += (record.OldEvents.capacity() + record.NewEvents.capacity()) * sizeof(TrackEvent);
+    bytes += (record.OldFields.capacity() + record.NewFields.capacity()) * sizeof(record.OldFields[0]);
     bytes += (record.OldTimes.capacity() + record.NewTimes.capacity()) * sizeof(std::int32_t);
     for (const DataRecord& added : record.AddedRecords)
         bytes += sizeof(DataRecord) + added.Data.capacity();

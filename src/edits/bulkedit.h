@@ -11,6 +11,7 @@
 #include "eventcriteria.h"
 #include "song.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -66,7 +67,7 @@ std::string OutOfRangeRefusal(ChangeOperation operation, int count);
 struct BulkRecord {
     enum class Shape : std::uint8_t {
         None,      // nothing changed
-        Fields,    // Positions' events: OldEvents became NewEvents in place (times unchanged)
+        Fields,    // Positions' events: OldFields became NewFields in place (times unchanged)
         Times,     // the events at Positions went, in the same order, to NewPositions with NewTimes
         Removal,   // OldEvents were taken out of Positions (as counted before)
         Insertion, // NewEvents were put in at NewPositions (as counted after), AddedRecords appended to the pool
@@ -80,6 +81,9 @@ struct BulkRecord {
     std::vector<std::int32_t> OldTimes;
     std::vector<std::int32_t> NewTimes;
     std::vector<DataRecord> AddedRecords;
+    // Fields: an event's four bytes beside its time (Channel, Kind, Data1, Data2).
+    std::vector<std::array<std::uint8_t, 4>> OldFields;
+    std::vector<std::array<std::uint8_t, 4>> NewFields;
     // Insertion: the track's closing End Of Track went from the old time to the new one.
     bool EndOfTrackRetimed = false;
     std::int32_t EndOfTrackOldTime = 0;

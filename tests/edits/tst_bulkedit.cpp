@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <numeric>
+#include <random>
 
 namespace {
 
@@ -285,6 +286,89 @@ private slots:
         QCOMPARE(ScriptOf(song, 1), expected);
         QCOMPARE(PositionsText(outcome.Selection), selection);
         CheckUndoRedo(before, song, outcome.Record);
+    }
+
+    void randomMovesKeepTheirRule()
+    {
+        // Against a plain model of the rule: every event at its new time, the
+        // staying ones before the moved ones at one time, each group in its
+        // order, and End Of Track last at the latest time.
+        std::mt19937 gen(7);
+        for (int round = 0; round < 300; ++round) {
+            Song before;
+            before.Format = 1;
+            Track track;
+            std::int32_t time = 0;
+            const int n = 1 + static_cast<int>(gen() % 40);
+            for (int k = 0; k < n; ++k) {
+                time += static_cast<std::int32_t>(gen() % 3 == 0 ? 0 : gen() % 100);
+                TrackEvent e;
+                e.Time = time;
+                e.Kind = 9;
+                e.Data1 = static_cast<std::uint8_t>(k % 128);
+                e.Data2 = static_cast<std::uint8_t>(k / 128 + 2); // never the meta event's index bytes 0, 1
+                track.Events.push_back(e);
+            }
+            before.DataPool.push_back({47, {}});
+            track.Events.push_back(MetaEvent(time + static_cast<std::int32_t>(gen() % 50), 1));
+            before.Slots[1].push_back(track);
+            const int total = n + 1;
+            std::vector<int> chosen;
+            for (int p = 1; p <= total; ++p)
+                if (gen() % 2 == 0)
+                    chosen.push_back(p);
+            EventChange change;
+            change.Operation = gen() % 2 == 0 ? ChangeOperation::Shift : ChangeOperation::Quantise;
+            change.Ticks = static_cast<std::int32_t>(gen() % 300);
+            change.Grid = 1 + static_cast<std::int32_t>(gen() % 90);
+            change.Strength = static_cast<int>(gen() % 101);
+
+            Song song = before;
+            const BulkOutcome outcome = ChangeEvents(song, 1, chosen, change);
+            QVERIFY(outcome.Status != BulkStatus::Refused);
+
+            // The model: (new time, group, old position) sorted, End Of Track apart.
+            struct Item {
+                std::int64_t Time;
+                int Group;
+                int From;
+            };
+            std::vector<Item> items;
+            const auto isChosen = [&](int p) { return std::binary_search(chosen.begin(), chosen.end(), p); };
+            for (int p = 1; p < total; ++p) {
+                const std::int64_t old = before.Event(1, p).Time;
+                std::int64_t now = old;
+                if (isChosen(p))
+                    now = change.Operation == ChangeOperation::Shift
+                              ? old + change.Ticks
+                              : old + std::llround(static_cast<double>((old + change.Grid / 2) / change.Grid
+                                                                           * change.Grid - old)
+                                                   * change.Strength / 100.0);
+                items.push_back({now, isChosen(p) ? 1 : 0, p});
+            }
+            std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+                return a.Time != b.Time ? a.Time < b.Time : a.Group < b.Group;
+            });
+            for (std::size_t k = 0; k < items.size(); ++k) {
+                const TrackEvent& e = song.Event(1, static_cast<int>(k) + 1);
+                QCOMPARE(e.Time, static_cast<std::int32_t>(items[k].Time));
+                QCOMPARE(e.Data1, before.Event(1, items[k].From).Data1);
+                QCOMPARE(e.Data2, before.Event(1, items[k].From).Data2);
+            }
+            const TrackEvent& end = song.Event(1, total);
+            QVERIFY(end.IsMeta());
+            QVERIFY(items.empty() || end.Time >= items.back().Time);
+            // The chosen events are selected where they went.
+            for (const int p : outcome.Selection) {
+                const TrackEvent& e = song.Event(1, p);
+                const auto from = std::find_if(items.begin(), items.end(), [&](const Item& i) {
+                    return before.Event(1, i.From).Data1 == e.Data1 && before.Event(1, i.From).Data2 == e.Data2;
+                });
+                QVERIFY(from == items.end() ? e.IsMeta() : isChosen(from->From));
+            }
+            QCOMPARE(outcome.Selection.size(), chosen.size());
+            CheckUndoRedo(before, song, outcome.Record);
+        }
     }
 
     void remove_data()
