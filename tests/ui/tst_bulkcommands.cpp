@@ -352,6 +352,28 @@ private slots:
         QCOMPARE(Selected(f), (QList<int>{1, 3}));
     }
 
+    void findByTheTextOfMetaEvents()
+    {
+        // A Track Name "Verse", a Text "chorus", a Lyric "verse" and a note.
+        WindowFixture f;
+        LoadTrack(f, QStringLiteral("00 FF 03 05 56 65 72 73 65 00 FF 01 06 63 68 6F 72 75 73 "
+                                    "00 FF 05 05 76 65 72 73 65 00 90 3C 40"));
+        Show(f);
+        const auto finding = [](const QString& text, bool ignoreCase) {
+            return Script([text, ignoreCase](QDialog& dialog) {
+                ControlOf<QCheckBox>(dialog, "IgnoreCase")->setChecked(ignoreCase);
+                Finding({}, "SelectAll", {{"TextContains", text}})(dialog);
+            });
+        };
+        f.Runner.Scripts.push_back(finding(QStringLiteral("verse"), false));
+        Key(f, Qt::CTRL | Qt::Key_F);
+        QCOMPARE(Selected(f), QList<int>{2});
+        f.Runner.Scripts.push_back(finding(QStringLiteral("VERSE"), true));
+        Key(f, Qt::CTRL | Qt::Key_F);
+        QCOMPARE(Selected(f), (QList<int>{0, 2}));
+        QCOMPARE(Said(f), QStringList{});
+    }
+
     void copyPutsEventsAndLinesOnTheClipboard()
     {
         WindowFixture f;
