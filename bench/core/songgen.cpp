@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -102,4 +103,30 @@ ByteString GenerateTextSmf(std::size_t textBytes, int events)
     Append(file, NumberToBytes(static_cast<std::int64_t>(body.size()), 4));
     Append(file, body);
     return file;
+}
+
+Song PairedEventsSong(int channelEvents)
+{
+    Song song;
+    song.Format = 1;
+    song.TimeDivision = 96;
+    song.Slots[1].resize(1);
+    std::vector<TrackEvent>& events = song.Slots[1][0].Events;
+    for (int i = 0; i < channelEvents; ++i) {
+        TrackEvent e;
+        e.Time = i / 2 * 12;
+        e.Kind = i % 3 == 0 ? 9 : (i % 3 == 1 ? 8 : 11);
+        e.Data1 = static_cast<std::uint8_t>(40 + i % 40);
+        e.Data2 = 64;
+        events.push_back(e);
+    }
+    TrackEvent end;
+    end.Kind = 15;
+    end.Channel = 15;
+    end.Time = events.empty() ? 0 : events.back().Time;
+    const int index = *song.AppendRecord();
+    song.Record(index).MetaType = 47;
+    end.SetDataIndex(index);
+    events.push_back(end);
+    return song;
 }

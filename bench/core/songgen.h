@@ -2,6 +2,7 @@
 #pragma once
 
 #include "bytestring.h"
+#include "song.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,3 +16,7 @@ ByteString GenerateSmf(int format, int tracks, int eventsPerTrack, int metaEvery
 // letters and blanks) at time 0, then notes up to events events in all. With a
 // textBytes of a few the song is the same one without the long line.
 ByteString GenerateTextSmf(std::size_t textBytes, int events);
+
+// A format-1 song of one track: channelEvents notes, Note Offs and controllers
+// in pairs of equal time (12 ticks apart), then End Of Track at the last time.
+Song PairedEventsSong(int channelEvents);

@@ -8,6 +8,7 @@
 #include "scriptrunner.h"
 #include "fileio.h"
 #include "mainwindow.h"
+#include "songgen.h"
 #include "writer.h"
 
 #include <QAbstractButton>
@@ -27,37 +28,6 @@
 #include <functional>
 #include <vector>
 
-namespace {
-
-// Notes, Note Offs and controllers in pairs of equal time, and End Of Track.
-Song BigSong()
-{
-    Song song;
-    song.Format = 1;
-    song.TimeDivision = 96;
-    song.Slots[1].resize(1);
-    std::vector<TrackEvent>& events = song.Slots[1][0].Events;
-    for (int i = 0; i < MaxEvents - 2; ++i) {
-        TrackEvent e;
-        e.Time = i / 2 * 12;
-        e.Kind = i % 3 == 0 ? 9 : (i % 3 == 1 ? 8 : 11);
-        e.Data1 = static_cast<std::uint8_t>(40 + i % 40);
-        e.Data2 = 64;
-        events.push_back(e);
-    }
-    TrackEvent end;
-    end.Kind = 15;
-    end.Channel = 15;
-    end.Time = events.back().Time;
-    const int index = *song.AppendRecord();
-    song.Record(index).MetaType = 47;
-    end.SetDataIndex(index);
-    events.push_back(end);
-    return song;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -65,7 +35,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("big.mid"));
     YesPrompter prompter;
-    Song song = BigSong();
+    Song song = PairedEventsSong(MaxEvents - 2);
     const ImageResult image = BuildImage(song, prompter);
     if (!image.Image || !ReplaceFileAtomically(path, *image.Image))
         return 1;

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+
 
 EventListModel::EventListModel(const Song& song, QObject* parent)
     : QAbstractListModel(parent), song_(song)
@@ -160,4 +162,44 @@ QVariant EventListModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+int EventListModel::RowOf(int e) const
+{
+    // Rows ascend with their events.
+    const auto found = std::lower_bound(events_.begin(), events_.end(), e);
+    return found != events_.end() && *found == e ? static_cast<int>(found - events_.begin()) : -1;
+}
+
+QItemSelection EventListModel::RangesOf(const std::vector<int>& rows) const
+{
+    QItemSelection ranges;
+    const int count = rowCount();
+    std::size_t i = 0;
+    while (i < rows.size()) {
+        const int first = std::max(rows[i], 0);
+        int last = rows[i];
+        while (++i < rows.size() && rows[i] == last + 1)
+            ++last;
+        last = std::min(last, count - 1);
+        if (first <= last)
+            ranges.append(QItemSelectionRange(index(first), index(last)));
+    }
+    return ranges;
+}
+
+std::vector<int> EventListModel::RowsOf(const std::vector<int>& events) const
+{
+    std::vector<int> rows;
+    rows.reserve(events.size());
+    // Both ascend: one walk through the rows from where the last event was found.
+    auto from = events_.begin();
+    for (const int e : events) {
+        from = std::lower_bound(from, events_.end(), e);
+        if (from == events_.end())
+            break;
+        if (*from == e)
+            rows.push_back(static_cast<int>(from - events_.begin()));
+    }
+    return rows;
 }

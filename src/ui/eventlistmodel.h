@@ -10,6 +10,7 @@
 #include "timecolumn.h"
 
 #include <QAbstractListModel>
+#include <QItemSelection>
 
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +55,12 @@ public:
     void SetPlayedRow(int row);
     int PlayedRow() const { return playedRow_; }
     int EventAt(int row) const { return events_[static_cast<std::size_t>(row)]; }
+    // The row that shows event e, -1 when none does.
+    int RowOf(int e) const;
+    // The rows, ascending, as ranges of contiguous rows; rows out of the list are left out.
+    QItemSelection RangesOf(const std::vector<int>& rows) const;
+    // The rows that show the events (ascending), in the same order; events not shown are left out.
+    std::vector<int> RowsOf(const std::vector<int>& events) const;
     // The line of row, its first limit characters.
     QString LineText(int row, std::size_t limit = ShownLength) const;
 

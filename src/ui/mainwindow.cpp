@@ -64,6 +64,7 @@ MainWindow::MainWindow(Prompter& prompter, DialogRunner& runner, QWidget* parent
     BuildPlayback();
     BuildViewControls();
     PlaceViewControls();
+    BuildSelectionCommands();
 }
 
 MainWindow::~MainWindow() = default;

@@ -20,12 +20,17 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class ChangeEventsDialog;
 class DialogRunner;
 class EventListModel;
 class GoToDialog;
 class FileChooser;
+class FindDialog;
 class ListContextMenu;
+class MoveDialog;
+enum class FindAction;
 class Prompter;
 class QDragEnterEvent;
 class QDropEvent;
@@ -93,9 +98,16 @@ public:
     // Opens the editor of event eventIndex of the current track.
     void EditEvent(EditOrigin origin, int eventIndex);
 
-    // The selected line (0-based), -1 for none; selecting runs the selection handler.
+    // The selected line (0-based), the first of several, -1 for none; selecting
+    // runs the selection handler.
     int SelectedLine() const;
     void SelectLine(int line);
+    // The list's selection of many lines (mainwindow_selection.cpp).
+    int SelectedCount() const;
+    // The selected lines, ascending.
+    std::vector<int> SelectedRows() const;
+    // Selects exactly these lines (ascending), the first one current and in view.
+    void SelectRows(const std::vector<int>& rows);
 
     // Playback of the song (mainwindow_playback.cpp); the player takes its seam from here.
     SongPlayer& Playback() { return *player_; }
@@ -195,6 +207,42 @@ private:
     void ShowStep(const StepEffect& effect);
     // Selects the first line showing eventIndex or a later event, else the last line.
     void SelectNearestEventLine(int eventIndex);
+
+    // Commands on many events (mainwindow_selection.cpp, mainwindow_clipboard.cpp).
+    void BuildSelectionCommands();
+    void AddSelectionEntries(QMenu& menu);
+    void AddClipboardEntries(QMenu& menu);
+    // The event numbers of the selected lines, ascending.
+    std::vector<int> SelectedEvents() const;
+    // Selects the lines of the events (ascending); none shown: the line nearest the first.
+    void SelectEvents(const std::vector<int>& events);
+    // Shows what a command on many events of track t did.
+    void ShowBulkOutcome(int t, const BulkOutcome& outcome);
+    void DeleteSelectedEvents(SongDocument::RemovalStyle style);
+    void MoveSelectedEvents();
+    void ChangeSelectedEvents();
+    void FindEvents();
+    void FindAgain(FindAction action);
+    void ApplyFind(FindAction action, const EventCriteria& criteria);
+    void CopySelection();
+    void CutSelection();
+    void PasteClipboard();
+    struct SelectionCommands {
+        QAction* Find = nullptr;
+        QAction* FindNext = nullptr;
+        QAction* FindPrevious = nullptr;
+        QAction* Change = nullptr;
+        QAction* Cut = nullptr;
+        QAction* Copy = nullptr;
+        QAction* Paste = nullptr;
+        QAction* DeleteKey = nullptr;
+        // Made on first use, owned by the window.
+        FindDialog* FindWindow = nullptr;
+        ChangeEventsDialog* ChangeWindow = nullptr;
+        MoveDialog* MoveWindow = nullptr;
+        // What the last Find looked for: F3 and Shift+F3 look for it again.
+        std::optional<EventCriteria> LastFind;
+    } selection_;
 
     Prompter& prompter_;
     DialogRunner& runner_;

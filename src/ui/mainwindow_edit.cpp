@@ -55,6 +55,8 @@ void MainWindow::SelectEventLine(int eventIndex)
 
 void MainWindow::Command11_Click()
 {
+    if (SelectedCount() > 1)
+        return ChangeSelectedEvents();
     const int line = SelectedLine();
     if (line >= 0)
         EditEvent(EditOrigin::Existing, model_->EventAt(line));
@@ -67,6 +69,8 @@ void MainWindow::List1_DblClick()
 
 void MainWindow::Command12_Click()
 {
+    if (SelectedCount() > 1)
+        return DeleteSelectedEvents(SongDocument::RemovalStyle::Delete);
     const int line = SelectedLine();
     const int t = CurrentTrack();
     if (line < 0 || t == 0)
@@ -123,6 +127,8 @@ void MainWindow::Command5_Click()
 
 void MainWindow::Command10_Click()
 {
+    if (SelectedCount() > 1)
+        return MoveSelectedEvents();
     const int line = SelectedLine();
     const int t = CurrentTrack();
     if (line < 0 || t == 0)

@@ -96,7 +96,10 @@ void MainWindow::ShowStep(const StepEffect& effect)
                 ui_.Combo1->setCurrentIndex(effect.Track - 1);
             }
             Combo1_Click();
-            SelectNearestEventLine(effect.Event);
+            if (effect.Selection.empty())
+                SelectNearestEventLine(effect.Event);
+            else
+                SelectEvents(effect.Selection);
         }
         break;
     case SongChange::Format:

@@ -97,7 +97,7 @@ void MainWindow::BuildControls()
     c.List1 = MakeControl<QListView>(c.Frame2, "List1");
     c.List1->setModel(model_);
     c.List1->setItemDelegate(new EventLineDelegate(c.List1));
-    c.List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    c.List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     c.List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // One height for every line: the view then never asks for the text of lines it does not show.
     c.List1->setUniformItemSizes(true);

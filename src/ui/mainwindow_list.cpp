@@ -89,15 +89,18 @@ void MainWindow::Option1_Click(int index)
 {
     display_.UseFlats = index == 1;
     model_->SetUseFlats(display_.UseFlats);
-    const int line = SelectedLine();
+    const std::vector<int> rows = SelectedRows();
     RefreshEventList(-1);
-    SelectLine(line);
+    SelectRows(rows);
 }
 
 int MainWindow::SelectedLine() const
 {
-    const QModelIndexList selected = ui_.List1->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.front().row();
+    int line = -1;
+    for (const QItemSelectionRange& range : ui_.List1->selectionModel()->selection())
+        if (line < 0 || range.top() < line)
+            line = range.top();
+    return line;
 }
 
 void MainWindow::SelectLine(int line)
@@ -114,13 +117,20 @@ void MainWindow::SelectLine(int line)
 void MainWindow::List1_Click()
 {
     // A selection that went away leaves no event for the buttons to act on.
-    if (SelectedLine() < 0) {
+    const int count = SelectedCount();
+    if (count == 0) {
         SetPerEventButtons(false);
         return;
     }
     ui_.Command10->setEnabled(true);
     ui_.Command11->setEnabled(true);
     ui_.Command12->setEnabled(true);
+    // Several events are moved, changed and deleted together, never exchanged.
+    if (count > 1) {
+        ui_.Command9[0]->setEnabled(false);
+        ui_.Command9[1]->setEnabled(false);
+        return;
+    }
     UpdateMoveButtons();
 }
 

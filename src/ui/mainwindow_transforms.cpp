@@ -41,9 +41,9 @@ void MainWindow::Label5_MouseDown()
 void MainWindow::ShowDivisionChange(bool retimed)
 {
     if (retimed) {
-        const int line = SelectedLine();
+        const std::vector<int> rows = SelectedRows();
         Combo1_Click();
-        SelectLine(line);
+        SelectRows(rows);
     }
     const std::string label = TimeDivisionText(song_.TimeDivision);
     ui_.Label5->setText(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));

@@ -10,6 +10,14 @@ namespace uimsg {
 inline constexpr std::string_view UndoEntry = "Undo";
 inline constexpr std::string_view RedoEntry = "Redo";
 
+// Find and the clipboard's events.
+inline constexpr std::string_view FindNothing = "No event shown in the list matches.";
+inline constexpr std::string_view FindNoNext = "No event further down the list matches.";
+inline constexpr std::string_view FindNoPrevious = "No event further up the list matches.";
+inline constexpr std::string_view PasteNothing = "The clipboard holds no events to paste.";
+inline constexpr std::string_view PasteDamaged =
+    "The events on the clipboard are damaged and can't be pasted.";
+
 inline constexpr std::string_view CloseEdited =
     "This file has been edited, but not saved.\r\nAre you sure you want to close it?";
 inline constexpr std::string_view RevertQuestion = "Are you sure you want to revert to the last saved version?";

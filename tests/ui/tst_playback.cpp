@@ -101,11 +101,11 @@ struct PlaybackFixture : WindowFixture {
 QStringList EntriesOf(const QMenu& menu, bool enabledOnly)
 {
     QStringList entries;
-    bool ours = false;
+    int section = 0;
     for (const QAction* action : menu.actions()) {
         if (action->isSeparator())
-            ours = true;
-        else if (ours && (!enabledOnly || action->isEnabled()))
+            ++section;
+        else if (section == 1 && (!enabledOnly || action->isEnabled()))
             entries << action->text();
     }
     return entries;
