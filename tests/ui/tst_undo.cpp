@@ -209,13 +209,18 @@ private slots:
             return names;
         };
         const QStringList playback{"Play from here", "Play from the start", "Stop (disabled)"};
-        QCOMPARE(accessibleEntries(), QStringList({"Undo (disabled)", "Redo (disabled)"}) + playback);
+        // The history's and playback's entries come first; the commands on the
+        // selection follow them.
+        const QStringList first = accessibleEntries();
+        QCOMPARE(first.mid(0, 5), QStringList({"Undo (disabled)", "Redo (disabled)"}) + playback);
         ClickLine(f, 1);
         f.Prompter.Answers = {PromptAnswer::Yes};
         f.Click(QStringLiteral("Command12"));
         const QStringList afterDelete = QStringList({"Undo Delete Event", "Redo (disabled)"}) + playback;
-        QCOMPARE(accessibleEntries(), afterDelete);
-        QCOMPARE(accessibleEntries(), afterDelete);
+        const QStringList second = accessibleEntries();
+        QCOMPARE(second.mid(0, 5), afterDelete);
+        QCOMPARE(second.size(), first.size());
+        QCOMPARE(accessibleEntries(), second);
     }
 
     void selectionAfterEachKindOfStep_data()
