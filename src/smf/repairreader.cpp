@@ -885,7 +885,7 @@ RepairResult RepairSong(const ByteSource& file)
     while (done < size) {
         const std::size_t got = file.ReadAt(done, {image.get() + done, size - done});
         if (got == 0)
-            return {std::nullopt, {}, std::string(smfmsg::GeneralReadError)};
+            return {std::nullopt, {}, std::string(smfmsg::GeneralReadError), true};
         done += got;
     }
     return RepairSong(std::span<const std::uint8_t>(image.get(), size));

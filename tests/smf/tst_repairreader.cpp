@@ -277,6 +277,15 @@ private slots:
         QCOMPARE(QString::fromStdString(result.Failure), failure);
     }
 
+    void readFailure()
+    {
+        const RepairResult result = RepairSong(MemorySource(Cut(OneTrack, 6), Never, 10));
+        QVERIFY(!result.Repaired);
+        QVERIFY(result.ReadFailed);
+        QCOMPARE(QString::fromStdString(result.Failure), QString::fromLatin1(smfmsg::GeneralReadError));
+        QVERIFY(!RepairSong(std::span<const std::uint8_t>(BytesOf("text"))).ReadFailed);
+    }
+
     // What the strict reader takes without a fault comes back as it reads it,
     // with nothing to report; its warnings about what a song may hold stay.
     void nothingToRepair_data()
