@@ -427,7 +427,8 @@ private:
         Track track;
         std::vector<DataRecord> records;
         {
-            const TrackStop stop = ReadEvents(begin, size, false, track, records);
+            // An untrusted track never reads into the next "MTrk" tag: an event that reaches it is incomplete.
+            const TrackStop stop = ReadEvents(begin, TrackEndFrom(begin), false, track, records);
             if (stop == TrackStop::Cut && failure_.size())
                 return false;
             std::string action;
@@ -478,21 +479,28 @@ private:
 
     // Where the track's bytes end when its length cannot be trusted: the next
     // "MTrk" tag from pos on, or the end of the file.
-    std::size_t TrackEndFrom(std::size_t pos) const
+    // The reading only moves forward, so one search serves every position up to the tag it found.
+    std::size_t TrackEndFrom(std::size_t pos)
     {
-        const std::size_t tag = FindTag(f_, pos, "MTrk");
-        return tag == None ? f_.size() : tag;
+        if (tagSearchedFrom_ == None || pos < tagSearchedFrom_ || pos > tagFound_) {
+            tagSearchedFrom_ = pos;
+            const std::size_t tag = FindTag(f_, pos, "MTrk");
+            tagFound_ = tag == None ? f_.size() : tag;
+        }
+        return tagFound_;
     }
 
     // The events from begin up to limit. Trusted: limit is where the chunk's
-    // length ends. Otherwise limit is the end of the file and the track ends at
-    // its End Of Track or at the next "MTrk" tag.
+    // length ends. Otherwise limit is the next "MTrk" tag or the end of the
+    // file, and the track ends at its End Of Track or there.
     TrackStop ReadEvents(std::size_t begin, std::size_t limit, bool trusted, Track& track,
                          std::vector<DataRecord>& records)
     {
         limit_ = limit;
         trusted_ = trusted;
         probeBudget_ = ProbeFirst;
+        tagSearchedFrom_ = None;
+        statusSearchedFrom_ = None;
         ByteCursor in(f_.first(limit), begin);
         std::vector<TrackEvent>& events = track.Events;
         // The smallest event takes two bytes; no track holds more than MaxEvents.
@@ -770,12 +778,20 @@ private:
                            [](std::uint8_t b) { return b == 0; });
     }
 
-    std::size_t NextStatus(std::size_t from) const
+    // The next status byte from on; as with the tags, one search serves every
+    // position up to what it found, so a long run of data bytes is passed once.
+    std::size_t NextStatus(std::size_t from)
     {
-        for (std::size_t q = from; q < limit_; ++q)
-            if (f_[q] >= 0x80)
-                return q;
-        return None;
+        if (statusSearchedFrom_ == None || from < statusSearchedFrom_ || from > statusFound_) {
+            statusSearchedFrom_ = from;
+            statusFound_ = limit_;
+            for (std::size_t q = from; q < limit_; ++q)
+                if (f_[q] >= 0x80) {
+                    statusFound_ = q;
+                    break;
+                }
+        }
+        return statusFound_ < limit_ ? statusFound_ : None;
     }
 
     // The reading that keeps the message: the status byte at pos is a data byte
@@ -868,6 +884,10 @@ private:
     std::size_t limit_ = 0;       // where the track being read must end
     bool trusted_ = true;
     mutable std::int64_t probeBudget_ = 0; // look-ahead events the track may still spend
+    std::size_t tagSearchedFrom_ = None; // TrackEndFrom's last search began here
+    std::size_t tagFound_ = 0;           // and found the next tag (or the end of the file) here
+    std::size_t statusSearchedFrom_ = None; // the same for NextStatus
+    std::size_t statusFound_ = 0;
 };
 
 } // namespace
