@@ -101,6 +101,14 @@ private slots:
             << QStringList{"offset 14, track 1: the track's declared length (200 bytes) runs past the end of the "
                            "file; the track was ended at its End Of Track at offset 30"}
             << noteSong;
+        QTest::newRow("last event cut short by the next track")
+            << Cat({Header(2), smf({"MTrk", u32(20)}), Hex("00 90 3C 40 00 90"), Chunk("MTrk", ProgramTrack)})
+            << QStringList{"offset 14, track 1: the track's declared length (20 bytes) does not end where the next "
+                           "chunk begins; the track was read up to the next \"MTrk\" tag, at offset 28",
+                           "offset 26, track 1: the track's last 2 bytes are an incomplete event; they were dropped",
+                           "offset 26, track 1, tick 0: the track is not closed with an End Of Track; an End Of Track "
+                           "was added at tick 0"}
+            << Song0(1, 96, {Hex("00 90 3C 40 00 FF 2F 00"), ProgramTrack});
         QTest::newRow("damaged chunk tag") << With(TwoTracks, SecondTag + 3, 'X')
             << QStringList{"offset 34, track 2: a chunk tagged \"MTrX\" stands where a track belongs, and its length "
                            "ends where a track would; it was read as a track"}
