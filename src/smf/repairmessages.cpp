@@ -76,7 +76,8 @@ std::string LengthMisplaced(std::int64_t length)
 }
 std::string DamagedTag(std::string_view tag)
 {
-    return "a chunk tagged \"" + TagText(tag) + "\" stands where a track belongs, and its length ends where a track would";
+    return "a chunk tagged \"" + TagText(tag)
+        + "\" stands where a track belongs, and its length ends where a track would";
 }
 std::string AlienChunk(std::string_view tag, std::int64_t length)
 {
@@ -168,7 +169,8 @@ std::string MessageLeftOut(int dataBytes)
 {
     if (dataBytes == 0)
         return "it was left out";
-    return dataBytes == 1 ? "it was left out with its data byte" : "it was left out with its " + Grouped(dataBytes) + " data bytes";
+    return dataBytes == 1 ? std::string("it was left out with its data byte")
+                          : "it was left out with its " + Grouped(dataBytes) + " data bytes";
 }
 std::string CutHere() { return "the track was cut there; the bytes from there to its end were dropped"; }
 std::string DataCut(std::int64_t kept) { return "the data was cut at the track's end, keeping " + Bytes(kept); }

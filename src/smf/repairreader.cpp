@@ -226,7 +226,8 @@ private:
         std::size_t first = 14;
         if (headerLength != 6) {
             const std::uint64_t declared = 8 + std::uint64_t(headerLength);
-            if (headerLength > 6 && TagAt(f_, static_cast<std::size_t>(std::min<std::uint64_t>(declared, None - 1)), "MTrk")) {
+            const std::size_t declaredAt = static_cast<std::size_t>(std::min<std::uint64_t>(declared, None - 1));
+            if (headerLength > 6 && TagAt(f_, declaredAt, "MTrk")) {
                 first = static_cast<std::size_t>(declared);
                 Add(4, std::nullopt, repairmsg::fault::HeaderLength(headerLength),
                     repairmsg::action::HeaderExtraSkipped(headerLength - 6));
@@ -317,7 +318,8 @@ private:
             const std::uint64_t length = Little32(whole_, pos + 4);
             if (TagAt(whole_, pos, "data")) {
                 const std::size_t begin = pos + 8;
-                const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(length, whole_.size() - begin));
+                const std::size_t size =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(length, whole_.size() - begin));
                 f_ = whole_.subspan(begin, size);
                 base_ = begin;
                 Add(0, std::nullopt, repairmsg::fault::Riff(),
@@ -353,7 +355,8 @@ private:
                 continue;
             }
             const bool fits = end <= size;
-            const bool endsAtEnd = fits && length >= 4 && f_[end - 3] == 0xFF && f_[end - 2] == 0x2F && f_[end - 1] == 0;
+            const bool endsAtEnd =
+                fits && length >= 4 && f_[end - 3] == 0xFF && f_[end - 2] == 0x2F && f_[end - 1] == 0;
             const bool beforeTag = fits && (end == size || TagAt(f_, static_cast<std::size_t>(end), "MTrk"));
             if (fits && (endsAtEnd || beforeTag) && StartsLikeTrack(pos + 8, static_cast<std::size_t>(end))
                 && (!AsciiTag(f_, pos) || NearlyTrackTag(pos))) {
@@ -657,9 +660,11 @@ private:
                     bool plain = after <= limit;
                     for (std::size_t q = here; plain && q < after; ++q)
                         plain = f_[q] < 0x80;
-                    if (plain && Probe(after, previous, ProbeStart::Event, 0) > Probe(here, previous, ProbeStart::Body, status)) {
-                        Add(at, tick, repairmsg::fault::SystemMessage(status), repairmsg::action::MessageLeftOut(*fixed),
-                            Group::SystemMessage);
+                    if (plain
+                        && Probe(after, previous, ProbeStart::Event, 0)
+                            > Probe(here, previous, ProbeStart::Body, status)) {
+                        Add(at, tick, repairmsg::fault::SystemMessage(status),
+                            repairmsg::action::MessageLeftOut(*fixed), Group::SystemMessage);
                         in.MoveTo(after);
                         continue;
                     }
@@ -710,8 +715,9 @@ private:
                         break;
                     }
                     if (AllZero(after, limit) || Probe(after, previous, ProbeStart::Event, 0) < ReachedEnd) {
-                        Add(after, std::nullopt, repairmsg::fault::BytesAfterEnd(static_cast<std::int64_t>(limit - after)),
-                            repairmsg::action::Dropped(static_cast<std::int64_t>(limit - after)));
+                        const auto count = static_cast<std::int64_t>(limit - after);
+                        Add(after, std::nullopt, repairmsg::fault::BytesAfterEnd(count),
+                            repairmsg::action::Dropped(count));
                         next_ = limit;
                         stop = TrackStop::EndOfTrack;
                         break;
@@ -769,7 +775,8 @@ private:
             events.push_back(moved);
         }
         afterEnd = std::max(afterEnd, 1);
-        Add(at, end.Time, repairmsg::fault::EventsAfterEnd(afterEnd), repairmsg::action::EndOfTrackMoved(afterEnd, tick));
+        Add(at, end.Time, repairmsg::fault::EventsAfterEnd(afterEnd),
+            repairmsg::action::EndOfTrackMoved(afterEnd, tick));
     }
 
     bool AllZero(std::size_t from, std::size_t to) const
@@ -809,7 +816,8 @@ private:
 
     // How well a strict reading from pos on goes (see Clean): a bounded look
     // ahead that builds nothing.
-    std::int64_t Probe(std::size_t pos, std::optional<std::uint8_t> previous, ProbeStart start, std::uint8_t given) const
+    std::int64_t Probe(std::size_t pos, std::optional<std::uint8_t> previous, ProbeStart start,
+                       std::uint8_t given) const
     {
         ByteCursor in(f_.first(limit_), pos);
         const int bound = probeBudget_ > 0 ? ProbeEvents : ProbeShort;
