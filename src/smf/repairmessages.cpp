@@ -122,6 +122,11 @@ std::string BytesAfterEnd(std::int64_t count)
     return Bytes(count) + (count == 1 ? " that is no event follows" : " that are no events follow")
         + " the track's End Of Track";
 }
+std::string LongDelta(std::int64_t ticks)
+{
+    return "with an event left out, " + Grouped(ticks)
+        + " ticks lie between two events, more than a delta time can hold (268,435,455)";
+}
 std::string AnotherEndOfTrack() { return "another End Of Track stands inside the track"; }
 std::string SystemMessage(int status)
 {
@@ -198,6 +203,10 @@ std::string EndOfTrackMoved(int events, std::int32_t tick)
         + ", to tick " + Grouped(tick);
 }
 std::string NoteOffAdded(std::int32_t tick) { return "a Note Off was added at tick " + Grouped(tick); }
+std::string BridgeAdded(std::int32_t tick)
+{
+    return "an empty Text event was added at tick " + Grouped(tick) + " to bridge them";
+}
 std::string NoRoomForNoteOff() { return "no Note Off was added: the track has no room for more events"; }
 
 } // namespace action

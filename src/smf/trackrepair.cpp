@@ -94,11 +94,37 @@ bool TrackRepairer::Close(Track& track, std::vector<DataRecord>& records, std::s
         end.MetaType = NumberOf(MetaType::EndOfTrack);
         events.push_back(MetaEvent(tick, static_cast<int>(records.size())));
     }
+    return BridgeLongDeltas(events, records, begin);
+}
+
+// Every original delta time fits its four bytes, but an event left out joins
+// the two around it: where that is more than a delta time holds, an empty Text
+// event in between carries the rest.
+bool TrackRepairer::BridgeLongDeltas(std::vector<TrackEvent>& events, std::vector<DataRecord>& records,
+                                     std::size_t begin)
+{
+    std::int32_t previous = 0;
+    std::size_t left = 0; // the events left out, in the order of the track
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const std::int64_t delta = std::int64_t(events[i].Time) - previous;
+        if (delta > MaxDeltaTime) {
+            if (events.size() >= static_cast<std::size_t>(MaxEvents))
+                return Fail(repairmsg::TooManyEvents(trackNumber_));
+            // The entry points at the event left out between the two.
+            while (left < leftOut_.size() && leftOut_[left].first < previous)
+                ++left;
+            const std::size_t at = left < leftOut_.size() ? leftOut_[left].second : begin;
+            const std::int32_t tick = previous + MaxDeltaTime;
+            Add(at, tick, repairmsg::fault::LongDelta(delta), repairmsg::action::BridgeAdded(tick));
+            records.emplace_back().MetaType = NumberOf(MetaType::Text);
+            events.insert(events.begin() + static_cast<std::ptrdiff_t>(i),
+                          MetaEvent(tick, static_cast<int>(records.size())));
+        }
+        previous = events[i].Time;
+    }
     return true;
 }
 
-// Where the track's bytes end when its length cannot be trusted: the next
-// "MTrk" tag from pos on, or the end of the file.
 // The reading only moves forward, so one search serves every position up to the tag it found.
 std::size_t TrackRepairer::TrackEndFrom(std::size_t pos)
 {
@@ -283,6 +309,7 @@ TrackStop TrackRepairer::Read(std::size_t begin, std::size_t limit, bool trusted
                     Add(at, tick, repairmsg::fault::SystemMessage(status),
                         repairmsg::action::MessageLeftOut(*fixed), Group::SystemMessage);
                     in.MoveTo(after);
+                    leftOut_.push_back({tick, at});
                     continue;
                 }
             }
@@ -344,6 +371,7 @@ TrackStop TrackRepairer::Read(std::size_t begin, std::size_t limit, bool trusted
                     movedEndAt = at;
                 } else {
                     events.pop_back(); // one End Of Track closes the track
+                    leftOut_.push_back({tick, at});
                     Add(at, tick, repairmsg::fault::AnotherEndOfTrack(), repairmsg::action::LeftOut());
                 }
             } else if (movedEnd) {

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace repairbytes {
@@ -73,6 +74,7 @@ private:
         failure_ = why;
         return false;
     }
+    bool BridgeLongDeltas(std::vector<TrackEvent>& events, std::vector<DataRecord>& records, std::size_t begin);
     bool Push(std::vector<TrackEvent>& events, const TrackEvent& event, std::size_t at, std::size_t end);
     void MoveEndOfTrack(std::vector<TrackEvent>& events, const std::vector<DataRecord>& records, std::size_t index,
                         std::size_t at, int afterEnd);
@@ -98,4 +100,5 @@ private:
     std::size_t tagFound_ = 0;                        // and found the next tag (or the end of the file) here
     std::size_t statusSearchedFrom_ = repairbytes::None; // the same for NextStatus
     std::size_t statusFound_ = 0;
+    std::vector<std::pair<std::int32_t, std::size_t>> leftOut_; // the tick and offset of each event left out
 };

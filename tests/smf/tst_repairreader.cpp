@@ -231,6 +231,14 @@ private slots:
             << QStringList{"offset 26, track 1, tick 0: a system message (F8) stands in the track, which a Midi file "
                            "cannot hold; it was left out"}
             << noteSong;
+        QTest::newRow("delta times joined past their limit")
+            << Song0(1, 96, {Hex("00 90 3C 40 FF FF FF 7F F8 7F 80 3C 40 00 FF 2F 00")})
+            << QStringList{"offset 26, track 1, tick 268,435,455: a system message (F8) stands in the track, which a "
+                           "Midi file cannot hold; it was left out",
+                           "offset 26, track 1, tick 268,435,455: with an event left out, 268,435,582 ticks lie between "
+                           "two events, more than a delta time can hold (268,435,455); an empty Text event was added at "
+                           "tick 268,435,455 to bridge them"}
+            << Song0(1, 96, {Hex("00 90 3C 40 FF FF FF 7F FF 01 00 7F 80 3C 40 00 FF 2F 00")});
     }
 
     // Every fault: the report, and a song that saves without a question as the
