@@ -107,7 +107,7 @@ int RunRepair(const RepairRequest& request)
     RepairResult& result = opened.Result;
     if (!result.Repaired) {
         prompter.ShowError(result.Failure);
-        return 1;
+        return result.ReadFailed ? 2 : 1;
     }
     if (request.CloseNotes) {
         std::vector<RepairEntry> closed = CloseHangingNotes(*result.Repaired, true);

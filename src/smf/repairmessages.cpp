@@ -76,7 +76,8 @@ std::string LengthMisplaced(std::int64_t length)
 }
 std::string DamagedTag(std::string_view tag)
 {
-    return "a chunk tagged \"" + TagText(tag) + "\" stands where a track belongs, and its length ends where a track would";
+    return "a chunk tagged \"" + TagText(tag)
+        + "\" stands where a track belongs, and its length ends where a track would";
 }
 std::string AlienChunk(std::string_view tag, std::int64_t length)
 {
@@ -120,6 +121,11 @@ std::string BytesAfterEnd(std::int64_t count)
 {
     return Bytes(count) + (count == 1 ? " that is no event follows" : " that are no events follow")
         + " the track's End Of Track";
+}
+std::string LongDelta(std::int64_t ticks)
+{
+    return "with an event left out, " + Grouped(ticks)
+        + " ticks lie between two events, more than a delta time can hold (268,435,455)";
 }
 std::string AnotherEndOfTrack() { return "another End Of Track stands inside the track"; }
 std::string SystemMessage(int status)
@@ -168,7 +174,8 @@ std::string MessageLeftOut(int dataBytes)
 {
     if (dataBytes == 0)
         return "it was left out";
-    return dataBytes == 1 ? "it was left out with its data byte" : "it was left out with its " + Grouped(dataBytes) + " data bytes";
+    return dataBytes == 1 ? std::string("it was left out with its data byte")
+                          : "it was left out with its " + Grouped(dataBytes) + " data bytes";
 }
 std::string CutHere() { return "the track was cut there; the bytes from there to its end were dropped"; }
 std::string DataCut(std::int64_t kept) { return "the data was cut at the track's end, keeping " + Bytes(kept); }
@@ -196,6 +203,10 @@ std::string EndOfTrackMoved(int events, std::int32_t tick)
         + ", to tick " + Grouped(tick);
 }
 std::string NoteOffAdded(std::int32_t tick) { return "a Note Off was added at tick " + Grouped(tick); }
+std::string BridgeAdded(std::int32_t tick)
+{
+    return "an empty Text event was added at tick " + Grouped(tick) + " to bridge them";
+}
 std::string NoRoomForNoteOff() { return "no Note Off was added: the track has no room for more events"; }
 
 } // namespace action

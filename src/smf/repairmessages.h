@@ -55,6 +55,7 @@ std::string BytesAfterEnd(std::int64_t count);
 std::string HangingNote(int note, int channel);
 std::string SystemMessage(int status);
 std::string AnotherEndOfTrack();
+std::string LongDelta(std::int64_t ticks);
 } // namespace fault
 
 namespace action {
@@ -82,6 +83,7 @@ std::string EndOfTrackAdded(std::int32_t tick);
 std::string EndOfTrackMoved(int events, std::int32_t tick);
 std::string NoteOffAdded(std::int32_t tick);
 std::string NoRoomForNoteOff();
+std::string BridgeAdded(std::int32_t tick);
 } // namespace action
 
 // The more like it that an entry stands for: " (and 163 more like it in track 3)".

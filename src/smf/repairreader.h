@@ -29,6 +29,7 @@ struct RepairResult {
     std::optional<Song> Repaired;     // nothing when the file cannot be repaired
     std::vector<RepairEntry> Entries; // in the order of the file
     std::string Failure;              // why there is no song, when there is none
+    bool ReadFailed = false;          // the file could not be read: the disk's fault, not the file's
 
     bool Changed() const { return !Entries.empty(); }
 };

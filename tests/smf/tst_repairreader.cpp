@@ -101,6 +101,14 @@ private slots:
             << QStringList{"offset 14, track 1: the track's declared length (200 bytes) runs past the end of the "
                            "file; the track was ended at its End Of Track at offset 30"}
             << noteSong;
+        QTest::newRow("last event cut short by the next track")
+            << Cat({Header(2), smf({"MTrk", u32(20)}), Hex("00 90 3C 40 00 90"), Chunk("MTrk", ProgramTrack)})
+            << QStringList{"offset 14, track 1: the track's declared length (20 bytes) does not end where the next "
+                           "chunk begins; the track was read up to the next \"MTrk\" tag, at offset 28",
+                           "offset 26, track 1: the track's last 2 bytes are an incomplete event; they were dropped",
+                           "offset 26, track 1, tick 0: the track is not closed with an End Of Track; an End Of Track "
+                           "was added at tick 0"}
+            << Song0(1, 96, {Hex("00 90 3C 40 00 FF 2F 00"), ProgramTrack});
         QTest::newRow("damaged chunk tag") << With(TwoTracks, SecondTag + 3, 'X')
             << QStringList{"offset 34, track 2: a chunk tagged \"MTrX\" stands where a track belongs, and its length "
                            "ends where a track would; it was read as a track"}
@@ -223,6 +231,14 @@ private slots:
             << QStringList{"offset 26, track 1, tick 0: a system message (F8) stands in the track, which a Midi file "
                            "cannot hold; it was left out"}
             << noteSong;
+        QTest::newRow("delta times joined past their limit")
+            << Song0(1, 96, {Hex("00 90 3C 40 FF FF FF 7F F8 7F 80 3C 40 00 FF 2F 00")})
+            << QStringList{"offset 26, track 1, tick 268,435,455: a system message (F8) stands in the track, which a "
+                           "Midi file cannot hold; it was left out",
+                           "offset 26, track 1, tick 268,435,455: with an event left out, 268,435,582 ticks lie between "
+                           "two events, more than a delta time can hold (268,435,455); an empty Text event was added at "
+                           "tick 268,435,455 to bridge them"}
+            << Song0(1, 96, {Hex("00 90 3C 40 FF FF FF 7F FF 01 00 7F 80 3C 40 00 FF 2F 00")});
     }
 
     // Every fault: the report, and a song that saves without a question as the
@@ -275,6 +291,15 @@ private slots:
         const RepairResult result = RepairSong(std::span<const std::uint8_t>(file));
         QVERIFY(!result.Repaired);
         QCOMPARE(QString::fromStdString(result.Failure), failure);
+    }
+
+    void readFailure()
+    {
+        const RepairResult result = RepairSong(MemorySource(Cut(OneTrack, 6), Never, 10));
+        QVERIFY(!result.Repaired);
+        QVERIFY(result.ReadFailed);
+        QCOMPARE(QString::fromStdString(result.Failure), QString::fromLatin1(smfmsg::GeneralReadError));
+        QVERIFY(!RepairSong(std::span<const std::uint8_t>(BytesOf("text"))).ReadFailed);
     }
 
     // What the strict reader takes without a fault comes back as it reads it,

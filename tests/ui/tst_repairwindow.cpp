@@ -164,6 +164,29 @@ private slots:
         QVERIFY(MarkedEdited(f, path));
     }
 
+    // The captions fit their controls; the report is read-only plain text, whatever the file held.
+    void dialogShowsItsCaptionsWhole()
+    {
+        WindowFixture f;
+        const QString path = f.Write("damaged.mid", Damaged);
+        f.Prompter.Answers = {PromptAnswer::Yes};
+        QStringList cut;
+        f.Runner.Scripts.push_back([&](QDialog& dialog) {
+            for (const char* name : {"Check1", "Label1"})
+                if (!CaptionShownWhole(*ControlOf<QWidget>(dialog, name)))
+                    cut << name;
+            // A button's frame follows its width, so its text is measured instead.
+            for (const char* name : {"Command1_0", "Command1_1"}) {
+                const auto* button = ControlOf<QAbstractButton>(dialog, name);
+                if (button->fontMetrics().horizontalAdvance(button->text()) + 12 > button->width())
+                    cut << name;
+            }
+            ClickButton(dialog, "Command1_1");
+        });
+        f.Start(path);
+        QCOMPARE(cut.join(","), QString());
+    }
+
     // The report can be selected and copied as text from the keyboard.
     void reportCopies()
     {
