@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -89,6 +90,32 @@ void Latin1ToUtf8(std::string& text, std::size_t from)
     }
 }
 
+// Writes the bytes of text from `from` on that would act on a terminal rather
+// than show (the C0 controls but the tab, DEL, and the C1 controls, which are
+// Latin-1 characters here) as \xNN, in place: a text event's data reaches the
+// terminal only as characters, and each event stays on a line of its own.
+void EscapeControls(std::string& text, std::size_t from)
+{
+    const auto acts = [](unsigned char b) { return (b < 0x20 && b != '\t') || (b >= 0x7F && b <= 0x9F); };
+    const auto first = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                                    [&](char c) { return acts(static_cast<unsigned char>(c)); });
+    if (first == text.end())
+        return;
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string escaped(text.begin() + static_cast<std::ptrdiff_t>(from), first);
+    for (auto at = first; at != text.end(); ++at) {
+        const auto b = static_cast<unsigned char>(*at);
+        if (!acts(b)) {
+            escaped += *at;
+            continue;
+        }
+        escaped += "\\x";
+        escaped += Digits[b >> 4];
+        escaped += Digits[b & 15];
+    }
+    text.replace(from, std::string::npos, escaped);
+}
+
 int UsageError(const QString& reason)
 {
     std::fprintf(stderr, "brontavel: %s\n", reason.toLocal8Bit().constData());
@@ -123,6 +150,7 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
                 continue;
             const std::size_t start = text.size();
             AppendEventLine(text, song, event, style);
+            EscapeControls(text, start);
             text += '\n';
             Latin1ToUtf8(text, start);
             // An output that fails once takes nothing more; the end of the

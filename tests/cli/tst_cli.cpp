@@ -64,6 +64,33 @@ private slots:
         QCOMPARE(Brontavel({"--list", "--track", "3", path}).Status, 2);
     }
 
+    // A text event's bytes reach the terminal as characters only: controls are
+    // escaped, so no text starts an escape sequence or breaks its line.
+    void listEscapesControlBytes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("escape sequence") << QByteArray("\x1B[2J\x1B]0;t\x07") << "\\x1B[2J\\x1B]0;t\\x07";
+        QTest::newRow("line breaks") << QByteArray("a\nb\rc") << "a\\x0Ab\\x0Dc";
+        QTest::newRow("C1 control, DEL") << QByteArray("\x9B" "31m\x7F") << "\\x9B31m\\x7F";
+        QTest::newRow("tab and Latin-1 kept") << QByteArray("a\tb\xE9\xA0") << "a\tb\u00e9\u00a0";
+    }
+    void listEscapesControlBytes()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, shown);
+        ByteString track = Hex("00 FF 01");
+        track.push_back(static_cast<std::uint8_t>(text.size()));
+        track.insert(track.end(), text.begin(), text.end());
+        const ByteString end = Hex("00 FF 2F 00");
+        track.insert(track.end(), end.begin(), end.end());
+        const QString path = Write(dir, "text.mid", Song0(1, 96, {track}));
+        const Result result = Brontavel({"--list", path});
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(result.Out, "Midi Format: 1\nNumber of Tracks: 1\nTime Division: Standard: 96 ticks per beat\n"
+                             "Track 1\n0\tMeta Event: 1 (Text); Value: " + shown + "\n0\tMeta Event: 47 (End of Track)\n");
+    }
+
     void listLongTrackWhole()
     {
         // Far more output than one buffer holds, with two-byte characters on
