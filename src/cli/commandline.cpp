@@ -202,9 +202,12 @@ int RunWrite(const BatchRequest& request, const TransformRequest& transforms, co
         return 1;
     if (const auto reason = TransformUsageError(transforms, song))
         return UsageError(*reason);
+    if (!ApplyTransforms(song, prompter, transforms))
+        return 1;
+    // The changes name the tracks of the song the transforms made.
     if (const auto reason = BulkUsageError(bulk, song))
         return UsageError(*reason);
-    if (!ApplyTransforms(song, prompter, transforms) || !ApplyBulkChanges(song, prompter, bulk))
+    if (!ApplyBulkChanges(song, prompter, bulk))
         return 1;
     return WriteSongFile(song, outPath, prompter).Saved() ? 0 : 1;
 }
