@@ -6,40 +6,6 @@
 #include "filepath.h"
 #include "printprompter.h"
 
-namespace {
-
-// The code point of the valid UTF-8 sequence of that length at text[i].
-char32_t CodePoint(const QByteArray& text, qsizetype i, int length)
-{
-    const auto b = [&](qsizetype k) { return static_cast<char32_t>(static_cast<unsigned char>(text[i + k])); };
-    switch (length) {
-    case 1: return b(0);
-    case 2: return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
-    case 3: return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
-    default: return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
-    }
-}
-
-// Characters that act on a terminal or on the text around them rather than show:
-// the C0 and C1 controls (some terminals take C1 as escapes), the line and
-// paragraph separators, and the bidirectional marks, embeddings, overrides and
-// isolates, which can make a name read as another.
-bool ActsOnText(char32_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F
-        || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
-void AppendHexEscape(std::string& out, unsigned char b)
-{
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    out += "\\x";
-    out += Digits[b >> 4];
-    out += Digits[b & 15];
-}
-
-} // namespace
-
 void AppendJsonString(std::string& out, std::string_view text)
 {
     static constexpr char Digits[] = "0123456789abcdef";
@@ -99,27 +65,6 @@ void CheckCounts::Add(CheckOutcome outcome)
     case CheckOutcome::Refused: ++Refused; break;
     case CheckOutcome::Unreadable: ++Unreadable; break;
     }
-}
-
-std::string ShownPath(const QByteArray& path)
-{
-    std::string out;
-    out.reserve(static_cast<std::size_t>(path.size()));
-    for (qsizetype i = 0; i < path.size();) {
-        const int length = Utf8SequenceLength(path, i);
-        if (length == 0 || ActsOnText(CodePoint(path, i, length))) {
-            for (int k = 0; k < std::max(length, 1); ++k)
-                AppendHexEscape(out, static_cast<unsigned char>(path[i + k]));
-            i += std::max(length, 1);
-            continue;
-        }
-        const auto b = static_cast<unsigned char>(path[i]);
-        if (b == '\\')
-            out += '\\';
-        out.append(path.constData() + i, static_cast<std::size_t>(length));
-        i += length;
-    }
-    return out;
 }
 
 std::string TextBlock(const CheckedFile& checked)

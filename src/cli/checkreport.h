@@ -3,6 +3,7 @@
 #pragma once
 
 #include "filecheck.h"
+#include "filepath.h"
 
 #include <QByteArray>
 
@@ -16,13 +17,6 @@ struct CheckCounts {
 
     void Add(CheckOutcome outcome);
 };
-
-// A path as it may reach a terminal: valid UTF-8 as it is, except that a
-// backslash is doubled and the bytes of every control character (C0 and C1),
-// line or paragraph separator and bidirectional control, and every byte that is
-// not part of valid UTF-8, are written \xNN. Nothing a file name holds can move
-// the cursor, end a line, start an escape sequence or reorder the text around it.
-std::string ShownPath(const QByteArray& path);
 
 // The path's line, then every message as the single-file check prints it, each
 // followed by a line with its place in the file (and, for the general read

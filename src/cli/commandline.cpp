@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -90,6 +91,51 @@ void Latin1ToUtf8(std::string& text, std::size_t from)
     }
 }
 
+// Writes the bytes of text from `from` on that would act on a terminal rather
+// than show (the C0 controls but the tab, DEL and, where one byte is one
+// Latin-1 character, the C1 controls) as \xNN, in place: a text event's data
+// reaches the terminal only as characters, and each event stays on a line of
+// its own. In a multi-byte encoding the bytes 80 to 9F belong to characters, so
+// its C1 controls are escaped once it is decoded.
+void EscapeControls(std::string& text, std::size_t from, bool latin1)
+{
+    const auto acts = [latin1](unsigned char b) {
+        return (b < 0x20 && b != '\t') || b == 0x7F || (latin1 && b >= 0x80 && b <= 0x9F);
+    };
+    const auto first = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                                    [&](char c) { return acts(static_cast<unsigned char>(c)); });
+    if (first == text.end())
+        return;
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string escaped(text.begin() + static_cast<std::ptrdiff_t>(from), first);
+    for (auto at = first; at != text.end(); ++at) {
+        const auto b = static_cast<unsigned char>(*at);
+        if (!acts(b)) {
+            escaped += *at;
+            continue;
+        }
+        escaped += "\\x";
+        escaped += Digits[b >> 4];
+        escaped += Digits[b & 15];
+    }
+    text.replace(from, std::string::npos, escaped);
+}
+
+// The C1 controls U+0080 to U+009F of decoded UTF-8 text (C2 80 to C2 9F),
+// written \xNN as in a Latin-1 line.
+void EscapeDecodedControls(std::string& text, std::size_t from)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    for (std::size_t i = text.find('\xC2', from); i != std::string::npos && i + 1 < text.size();
+         i = text.find('\xC2', i + 1)) {
+        const auto b = static_cast<unsigned char>(text[i + 1]);
+        if (b < 0x80 || b > 0x9F)
+            continue;
+        const char escaped[] = {'\\', 'x', Digits[b >> 4], Digits[b & 15]};
+        text.replace(i, 2, escaped, 4);
+    }
+}
+
 int UsageError(const QString& reason)
 {
     std::fprintf(stderr, "brontavel: %s\n", reason.toLocal8Bit().constData());
@@ -133,11 +179,15 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
                 continue;
             const std::size_t start = text.size();
             column.AppendLine(text, song, e, event, style);
+            EscapeControls(text, start, encoding == TextEncoding::Latin1);
             text += '\n';
             if (encoding == TextEncoding::Latin1)
                 Latin1ToUtf8(text, start);
             else
+            {
                 DecodeToUtf8(text, start, encoding);
+                EscapeDecodedControls(text, start);
+            }
             // An output that fails once takes nothing more; the end of the
             // command says why.
             if (text.size() >= Flush && !put())
@@ -188,9 +238,12 @@ int RunWrite(const BatchRequest& request, const TransformRequest& transforms, co
         return 1;
     if (const auto reason = TransformUsageError(transforms, song))
         return UsageError(*reason);
+    if (!ApplyTransforms(song, prompter, transforms))
+        return 1;
+    // The changes name the tracks of the song the transforms made.
     if (const auto reason = BulkUsageError(bulk, song))
         return UsageError(*reason);
-    if (!ApplyTransforms(song, prompter, transforms) || !ApplyBulkChanges(song, prompter, bulk))
+    if (!ApplyBulkChanges(song, prompter, bulk))
         return 1;
     return WriteSongFile(song, outPath, prompter).Saved() ? 0 : 1;
 }

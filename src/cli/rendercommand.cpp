@@ -61,7 +61,8 @@ int Fail(const QString& text)
 
 QString SameFileText(const FilePath& out)
 {
-    return QStringLiteral("The output %1 is the song itself; give the WAV file another name.").arg(out.Display());
+    return QStringLiteral("The output %1 is the song itself; give the WAV file another name.")
+        .arg(QString::fromStdString(ShownPath(out.Native())));
 }
 
 QString Format2Text(int tracks)

@@ -7,6 +7,7 @@
 #include "printprompter.h"
 #include "songdiff.h"
 #include "songfile.h"
+#include "standardoutput.h"
 
 #include <cstdio>
 #include <string>
@@ -17,7 +18,7 @@ constexpr const char* Program = "brontavel";
 
 bool Print(const std::string& text)
 {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return PutText(stdout, text);
 }
 
 bool FinishOutput()

@@ -22,7 +22,7 @@ constexpr std::size_t DirectSize = std::size_t(1) << 16;
 
 QString Failure(const char* step, const QByteArray& path, int error)
 {
-    return QStringLiteral("%1 %2: %3").arg(QLatin1StringView(step), FilePath::FromNative(path).Display(), qt_error_string(error));
+    return QStringLiteral("%1 %2: %3").arg(QLatin1StringView(step), QString::fromStdString(ShownPath(path)), qt_error_string(error));
 }
 
 // Follows a chain of symbolic links to the file it names, which need not exist
@@ -145,14 +145,14 @@ bool AtomicFileWriter::Open()
 {
     // A NUL would end the name early in every system call: another file.
     if (!path_.IsUsable())
-        return Refuse(QStringLiteral("Not a file name: %1").arg(path_.Display()));
+        return Refuse(QStringLiteral("Not a file name: %1").arg(QString::fromStdString(ShownPath(path_.Native()))));
     target_ = FollowLinks(path_.Native());
     struct stat old {};
     const bool exists = ::lstat(target_.constData(), &old) == 0;
     // Only a regular file is replaced: renaming over a device, a pipe or a socket
     // would put a plain file in its place (as root even /dev/null).
     if (exists && !S_ISREG(old.st_mode))
-        return Refuse(QStringLiteral("Not a regular file: %1").arg(path_.Display()));
+        return Refuse(QStringLiteral("Not a regular file: %1").arg(QString::fromStdString(ShownPath(path_.Native()))));
     // The rename needs only the folder's permission; a file its owner made
     // read-only is still not overwritten.
     if (exists && ::faccessat(AT_FDCWD, target_.constData(), W_OK, AT_EACCESS) != 0)

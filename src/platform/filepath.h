@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
 #include <utility>
 
 class FilePath {
@@ -53,6 +54,13 @@ private:
 // The length of the valid UTF-8 sequence at bytes[i], or 0 when there is none:
 // overlong forms, surrogates and code points past U+10FFFF are not valid.
 int Utf8SequenceLength(const QByteArray& bytes, qsizetype i);
+
+// A path as it may reach a terminal: valid UTF-8 as it is, except that a
+// backslash is doubled and the bytes of every control character (C0 and C1),
+// line or paragraph separator and bidirectional control, and every byte that is
+// not part of valid UTF-8, are written \xNN. Nothing a file name holds can move
+// the cursor, end a line, start an escape sequence or reorder the text around it.
+std::string ShownPath(const QByteArray& path);
 
 // argv[i] as text that keeps every byte: UTF-8 decodes as usual, and each byte
 // that is not part of valid UTF-8 becomes the lone surrogate U+DC00 + byte,

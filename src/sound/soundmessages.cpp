@@ -1,12 +1,20 @@
 #include "soundmessages.h"
 
+#include "filepath.h"
 #include "soundfontsearch.h"
 
+#include <QFile>
 #include <QStringList>
 
 namespace soundmsg {
 
 namespace {
+
+// A path as a message may show it: no byte of a name acts on the terminal.
+QString Shown(const QString& path)
+{
+    return QString::fromStdString(ShownPath(QFile::encodeName(path)));
+}
 
 QString WithDetail(const QString& text, const std::string& detail)
 {
@@ -41,18 +49,18 @@ QString NoSoundFont()
 
 QString SoundFontMissing(const QString& path)
 {
-    return QStringLiteral("The sound font %1 does not exist or is no regular file.").arg(path);
+    return QStringLiteral("The sound font %1 does not exist or is no regular file.").arg(Shown(path));
 }
 
 QString SoundFontUnreadable(const QString& path)
 {
-    return QStringLiteral("The sound font %1 could not be read.").arg(path);
+    return QStringLiteral("The sound font %1 could not be read.").arg(Shown(path));
 }
 
 QString NotASoundFont(const QString& path)
 {
     return QStringLiteral("The file %1 is no sound font: a SoundFont 2 file begins with a RIFF \"sfbk\" header.")
-        .arg(path);
+        .arg(Shown(path));
 }
 
 QString Failure(const AudioResult& result, const QString& soundFont)
@@ -61,7 +69,7 @@ QString Failure(const AudioResult& result, const QString& soundFont)
     case AudioFailure::None: return {};
     case AudioFailure::SoundFontNotLoaded: {
         const QString text =
-            WithDetail(QStringLiteral("The sound font %1 could not be loaded").arg(soundFont), result.Detail) + '.';
+            WithDetail(QStringLiteral("The sound font %1 could not be loaded").arg(Shown(soundFont)), result.Detail) + '.';
         if (!DebianSoundFonts().contains(soundFont))
             return text;
         return text + QStringLiteral("\nInstall the Debian package %1, or name another .sf2 file.")

@@ -212,10 +212,11 @@ bool WriteTrackHunks(DiffWriter& out, int t, const TrackItems& a, const TrackIte
         if (k == lines.size())
             break;
         // A hunk: from Context lines before this change to Context lines after
-        // the last change that follows within twice the context.
+        // the last change that follows with at most twice the context of equal
+        // lines between, whose hunks would touch.
         const std::size_t first = k >= Context ? k - Context : 0;
         std::size_t last = k;
-        for (std::size_t probe = k; probe < lines.size() && probe <= last + 2 * Context; ++probe)
+        for (std::size_t probe = k; probe < lines.size() && probe <= last + 2 * Context + 1; ++probe)
             if (lines[probe].Mark != ' ')
                 last = probe;
         const std::size_t end = std::min(lines.size(), last + Context + 1);

@@ -64,6 +64,39 @@ private slots:
         QCOMPARE(Brontavel({"--list", "--track", "3", path}).Status, 2);
     }
 
+    // A text event's bytes reach the terminal as characters only: controls are
+    // escaped, so no text starts an escape sequence or breaks its line.
+    void listEscapesControlBytes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("escape sequence") << QByteArray("\x1B[2J\x1B]0;t\x07") << "latin1" << "\\x1B[2J\\x1B]0;t\\x07";
+        QTest::newRow("line breaks") << QByteArray("a\nb\rc") << "latin1" << "a\\x0Ab\\x0Dc";
+        QTest::newRow("C1 control, DEL") << QByteArray("\x9B" "31m\x7F") << "latin1" << "\\x9B31m\\x7F";
+        QTest::newRow("tab and Latin-1 kept") << QByteArray("a\tb\xE9\xA0") << "latin1" << "a\tb\u00e9\u00a0";
+        // In UTF-8 the bytes 80 to 9F are parts of characters; its C1 controls
+        // are characters of their own.
+        QTest::newRow("UTF-8: C1 control, escape, letters kept")
+            << QByteArray("\xC2\x9B" "1m\x1B\xC3\xA9\xE2\x80\x94") << "utf-8" << "\\x9B1m\\x1B\u00e9\u2014";
+    }
+    void listEscapesControlBytes()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, encoding);
+        QFETCH(QString, shown);
+        ByteString track = Hex("00 FF 01");
+        track.push_back(static_cast<std::uint8_t>(text.size()));
+        track.insert(track.end(), text.begin(), text.end());
+        const ByteString end = Hex("00 FF 2F 00");
+        track.insert(track.end(), end.begin(), end.end());
+        const QString path = Write(dir, "text.mid", Song0(1, 96, {track}));
+        const Result result = Brontavel({"--list", "--encoding", encoding, path});
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(result.Out, "Midi Format: 1\nNumber of Tracks: 1\nTime Division: Standard: 96 ticks per beat\n"
+                             "Track 1\n0\tMeta Event: 1 (Text); Value: " + shown + "\n0\tMeta Event: 47 (End of Track)\n");
+    }
+
     void listLongTrackWhole()
     {
         // Far more output than one buffer holds, with two-byte characters on

@@ -151,6 +151,23 @@ private slots:
         QCOMPARE(Read(out), expected);
     }
 
+    // The tracks --where names are those of the song the transforms made: a
+    // format-0 song split by channel has the second track it had not before.
+    void whereNamesTheTracksOfTheTransformedSong()
+    {
+        const QString in = Write(dir, "format0.mid", Song0(0, 96, {Hex("00 90 3C 40 00 92 3E 40 60 80 3C 40 00 82 3E 40 "
+                                                                       "00 FF 2F 00")}));
+        const QString out = dir.filePath("split.mid");
+        const Result result = Brontavel({"--write", out, "--format", "1", "--where", "track=2", "--transpose", "1", in});
+        QCOMPARE(result.Err, QString());
+        QCOMPARE(result.Status, 0);
+        const Result list = Brontavel({"--list", "--track", "2", out});
+        QCOMPARE(EventLines(list.Out), (QStringList{"0\tMeta Event: 32 (Midi Channel Prefix); Value: 2 (Channel 3)",
+                                                    "0\tChannel: 3; Note On: D#-5; Velocity: 64",
+                                                    "96\tChannel: 3; Note Off: D#-5; Velocity: 64",
+                                                    "96\tMeta Event: 47 (End of Track)"}));
+    }
+
     void refusalsWriteNothing_data()
     {
         QTest::addColumn<QStringList>("options");
@@ -261,6 +278,11 @@ private slots:
                                      << "--where may be given once; join its terms with spaces.";
         QTest::newRow("a track the song lacks") << write + QStringList{"--where", "track=3", "--delete"}
                                                 << "the song has no track 3; it has 2.";
+        QTest::newRow("a track the merge took away")
+            << write + QStringList{"--format", "0", "--where", "track=2", "--transpose", "1"}
+            << "the song has no track 2; it has 1.";
+        QTest::newRow("a track the merge took away, deleted")
+            << write + QStringList{"--format", "0", "--where", "track=2", "--delete"} << "the song has no track 2; it has 1.";
         QTest::newRow("where with check") << QStringList{"--check", "--where", "kind=meta"}
                                           << "--where only goes with --write and --list.";
         QTest::newRow("a change with list")

@@ -18,6 +18,9 @@ namespace {
 // Loads with a warning, which --check and --write print, and --list to standard error.
 const ByteString Unclosed = Song0(1, 96, {Hex("00 90 3C 40 60 80 3C 40")});
 
+// Loads without a word.
+const ByteString Closed = Song0(1, 96, {Hex("00 FF 2F 00")});
+
 // A track whose list is larger than a pipe holds.
 ByteString LongSong()
 {
@@ -69,13 +72,15 @@ class TestCliOutput : public QObject {
 private slots:
     void outputThatCannotBeWritten_data()
     {
-        QTest::addColumn<QStringList>("arguments"); // with {song} and {dir}
+        QTest::addColumn<QStringList>("arguments"); // with {song}, {long}, {closed} and {dir}
         QTest::addColumn<int>("output");
         const QList<std::pair<const char*, QStringList>> commands{
             {"check", {"--check", "--yes", "{song}"}},
             {"check of a folder", {"--check", "{dir}"}},
             {"check, JSON", {"--check", "--json", "{dir}"}},
             {"list", {"--list", "{long}"}},
+            {"dump", {"--dump", "{long}"}},
+            {"diff", {"--diff", "{long}", "{closed}"}},
             {"help", {"--help"}},
             {"version", {"--version"}},
         };
@@ -91,8 +96,13 @@ private slots:
         const QTemporaryDir dir;
         const QString song = Write(dir, "song.mid", Unclosed);
         const QString longSong = Write(dir, "long.mid", LongSong());
+        const QString closedSong = Write(dir, "closed.mid", Closed);
         for (QString& argument : arguments)
-            argument = argument == "{song}" ? song : argument == "{long}" ? longSong : argument == "{dir}" ? dir.path() : argument;
+            argument = argument == "{song}"     ? song
+                       : argument == "{long}"   ? longSong
+                       : argument == "{closed}" ? closedSong
+                       : argument == "{dir}"    ? dir.path()
+                                                : argument;
         const Result result = RunWithOutput(Output(output), arguments, dir.filePath("out.txt"));
         QCOMPARE(result.Status, 2);
         QCOMPARE(result.Err, Failure(Output(output) == Output::Closed ? "Bad file descriptor" : "File too large"));

@@ -412,6 +412,46 @@ private slots:
         QCOMPARE(Read(twin), QByteArray("\x01\x02"));
     }
 
+    // A name's bytes reach the terminal only escaped, in every message that
+    // names the WAV file, its folder, the song or the sound font.
+    void namesInMessagesAreEscaped_data()
+    {
+        QTest::addColumn<QString>("out");  // in {dir}; {song} is the song's path
+        QTest::addColumn<QString>("font"); // in {dir}, or empty for the Debian font
+        QTest::addColumn<QString>("said"); // in {dir}
+        QTest::newRow("a folder that does not exist")
+            << "{dir}/gone\x1b[2J/x.wav" << QString()
+            << "Cannot open the folder {dir}/gone\\x1B[2J: " + qt_error_string(ENOENT) + "\n";
+        QTest::newRow("a folder as the output")
+            << "{dir}/folder\x1b[0m" << QString() << "Not a regular file: {dir}/folder\\x1B[0m\n";
+        QTest::newRow("the song itself")
+            << "{song}" << QString()
+            << "The output {dir}/song\\x1B[0m.mid is the song itself; give the WAV file another name.\n";
+        QTest::newRow("a sound font that does not exist")
+            << "{dir}/out.wav" << "{dir}/gone\u202e.sf2"
+            << "The sound font {dir}/gone\\xE2\\x80\\xAE.sf2 does not exist or is no regular file.\n";
+        QTest::newRow("a file that is no sound font")
+            << "{dir}/out.wav" << "{dir}/junk\x1b[31m.sf2"
+            << "The file {dir}/junk\\x1B[31m.sf2 is no sound font: a SoundFont 2 file begins with a RIFF \"sfbk\" "
+               "header.\n";
+    }
+    void namesInMessagesAreEscaped()
+    {
+        QFETCH(QString, out);
+        QFETCH(QString, font);
+        QFETCH(QString, said);
+        const QTemporaryDir scratch;
+        const QString song = Write(scratch, "song\x1b[0m.mid", ShortSong());
+        QVERIFY(QDir(scratch.path()).mkdir("folder\x1b[0m"));
+        Write(scratch, "junk\x1b[31m.sf2", Hex("01 02 03 04"));
+        const auto placed = [&](QString text) { return text.replace("{song}", song).replace("{dir}", scratch.path()); };
+        const Result result =
+            Brontavel({"--render", placed(out), "--soundfont", font.isEmpty() ? SoundFont : placed(font), song});
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Err, placed(said));
+        QCOMPARE(Read(song), ToQByteArray(ShortSong()));
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -439,7 +439,7 @@ ls -A "$m" > "$r/files.txt")sh";
         QTest::newRow("Latin-1 bytes") << "InstrumentNames.txt" << Lines("Pi\xe9no \xff", 128) << ""
                                        << QByteArray("0\tChannel: 1; Instrument: 0 (Pi\xc3\xa9no \xc3\xbf)");
         QTest::newRow("NUL bytes") << "ControllerNames.txt" << Lines(QByteArray("Mod\0Wheel", 9), 128) << ""
-                                   << QByteArray("0\tChannel: 1; Controller: 1 (Mod\0Wheel); Value: 64", 47);
+                                   << QByteArray("0\tChannel: 1; Controller: 1 (Mod\\x00Wheel); Value: 64");
         QTest::newRow("LF only, no final break") << "KeyNames.txt" << Lines("K", 30, "\n").chopped(1) << ""
                                                  << QByteArray("Values: 0, 1 (no accidentals: K minor)");
     }

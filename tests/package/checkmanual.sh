@@ -24,5 +24,11 @@ without=$(tr '\n' ' ' <"$page" | grep -o 'With one of the commands.*works withou
 for command in check list write render; do
   grep -qF -- "\\-\\-$command" <<<"$without" || { echo "FAIL: the page does not say that --$command works without a display"; failures=$((failures + 1)); }
 done
+# Every command has an entry of its own in OPTIONS: a .TP paragraph that opens with it.
+for command in check list write render dump assemble diff repair; do
+  awk -v name="\\\\-\\\\-$command" 'previous == ".TP" && ($1 == ".B" || $1 == ".BI") && $2 == name { found = 1 }
+    { previous = $0 } END { exit !found }' "$page" \
+    || { echo "FAIL: --$command has no entry of its own (.TP) in the manual page"; failures=$((failures + 1)); }
+done
 [ "$failures" -eq 0 ] || exit 1
 echo "the manual page covers $(wc -w <<<"$options") options"

@@ -386,6 +386,32 @@ private slots:
             << "--- a\n+++ b\n@@ track 1, ticks 0..7 @@\n 0 Text \"a\"\n-1 Text \"b\"\n+1 Text \"B\"\n 2 Text \"c\"\n"
                " 3 Text \"d\"\n 4 Text \"e\"\n 5 Text \"f\"\n 6 Text \"g\"\n-7 Text \"h\"\n+7 Text \"H\"\n"
                " 7 EndOfTrack\n";
+        // As diff -U3 has them: six equal lines between two changes join their
+        // hunks, seven leave two.
+        QString texts;
+        for (int i = 0; i < 9; ++i)
+            texts += QString("%1 Text \"%2\"\n").arg(i).arg(QChar('a' + i));
+        const auto changedAt = [&](int first, int last) {
+            QString text = texts;
+            for (const int i : {first, last})
+                text.replace(QString("%1 Text \"%2\"").arg(i).arg(QChar('a' + i)),
+                             QString("%1 Text \"%2\"").arg(i).arg(QChar('A' + i)));
+            return text;
+        };
+        const auto lines = [&](int from, int to) {
+            QString out;
+            for (int i = from; i <= to; ++i)
+                out += QString(" %1 Text \"%2\"\n").arg(i).arg(QChar('a' + i));
+            return out;
+        };
+        QTest::newRow("six equal lines between two changes: one hunk")
+            << head + texts << head + changedAt(1, 8)
+            << "--- a\n+++ b\n@@ track 1, ticks 0..8 @@\n" + lines(0, 0) + "-1 Text \"b\"\n+1 Text \"B\"\n" + lines(2, 7)
+                   + "-8 Text \"i\"\n+8 Text \"I\"\n 8 EndOfTrack\n";
+        QTest::newRow("seven equal lines between two changes: two hunks")
+            << head + texts << head + changedAt(0, 8)
+            << "--- a\n+++ b\n@@ track 1, ticks 0..3 @@\n-0 Text \"a\"\n+0 Text \"A\"\n" + lines(1, 3)
+                   + "@@ track 1, ticks 5..8 @@\n" + lines(5, 7) + "-8 Text \"i\"\n+8 Text \"I\"\n 8 EndOfTrack\n";
         QTest::newRow("the header first, then a track only one song has")
             << head + "0 EndOfTrack\n"
             << "Header format=1 tracks=2 division=480\nTrack 1\n0 EndOfTrack\nTrack 2\n0 Text \"x\"\n5 EndOfTrack\n"
