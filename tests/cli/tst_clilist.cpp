@@ -128,13 +128,13 @@ private slots:
         const QString lyric = "00 FF 05 04 89 CC 8E 8C 00 FF 2F 00";
         QTest::newRow("a Shift-JIS lyric in Shift-JIS") << lyric << "shift-jis" << QString::fromUtf8("歌詞");
         QTest::newRow("a Shift-JIS lyric found by Automatic") << lyric << "auto" << QString::fromUtf8("歌詞");
-        QTest::newRow("a Shift-JIS lyric in Latin-1") << lyric << "latin1" << QString::fromUtf8("\u0089Ì\u008E\u008C");
+        QTest::newRow("a Shift-JIS lyric in Latin-1") << lyric << "latin1" << QString::fromUtf8("\\x89Ì\\x8E\\x8C");
         const QString name = "00 FF 03 06 E3 82 BD E3 83 B3 00 FF 2F 00";
         QTest::newRow("a UTF-8 track name in UTF-8") << name << "utf-8" << QString::fromUtf8("ソン");
         QTest::newRow("a UTF-8 track name found by Automatic") << name << "auto" << QString::fromUtf8("ソン");
         QTest::newRow("a Latin-1 byte invalid in UTF-8 keeps Automatic at Latin-1")
             << "00 FF 03 06 E3 82 BD E3 83 B3 00 FF 01 01 E9 00 FF 2F 00" << "auto"
-            << QString::fromUtf8("ã\u0082½ã\u0083³|é");
+            << QString::fromUtf8("ã\\x82½ã\\x83³|é");
         QTest::newRow("plain ASCII under Automatic") << "00 FF 01 02 41 42 00 FF 2F 00" << "auto" << "AB";
         QTest::newRow("a byte Shift-JIS cannot read shows as U+FFFD")
             << "00 FF 01 03 83 65 FF 00 FF 2F 00" << "shift-jis" << QString::fromUtf8("テ\uFFFD");
