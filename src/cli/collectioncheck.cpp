@@ -23,14 +23,14 @@ public:
         for (;;) {
             if (walk_) {
                 if (std::optional<WalkEntry> entry = walk_->Next())
-                    return CheckItem{std::move(entry->Path), true, entry->Folder, entry->Error};
+                    return CheckItem{std::move(entry->Path), true, entry->Folder, entry->Error, entry->Regular};
                 walk_.reset();
             }
             if (next_ == paths_.size())
                 return std::nullopt;
             const QByteArray& path = paths_[next_++].Native();
             if (!IsFolder(path))
-                return CheckItem{path, false, false, 0};
+                return CheckItem{path, false, false, 0, false};
             walk_ = std::make_unique<FolderWalk>(path);
         }
     }

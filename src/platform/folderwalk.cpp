@@ -79,7 +79,7 @@ int FolderWalk::Enter(const QByteArray& path)
         std::string key(name);
         if (isFolder)
             key += '/';
-        level.Names.push_back({std::move(key), isFolder});
+        level.Names.push_back({std::move(key), isFolder, entry->d_type == DT_REG});
         errno = 0;
     }
     const int error = errno;
@@ -105,7 +105,7 @@ std::optional<WalkEntry> FolderWalk::Next()
         const std::size_t length = name.Key.size() - (name.Folder ? 1 : 0);
         QByteArray path = Joined(level.Path, name.Key.data(), length);
         if (!name.Folder)
-            return WalkEntry{std::move(path), false, 0};
+            return WalkEntry{std::move(path), false, 0, name.Regular};
         // level may move when the stack grows: nothing of it is used after this.
         if (const int error = Enter(path))
             return WalkEntry{std::move(path), true, error};

@@ -13,6 +13,7 @@ struct WalkEntry {
     QByteArray Path;   // the system's bytes
     bool Folder = false; // a folder that could not be searched; Error says why
     int Error = 0;
+    bool Regular = false; // the folder listed it as a regular file
 };
 
 // True for the names *.mid, *.midi, *.kar and *.rmi in any letter case.
@@ -33,6 +34,7 @@ private:
     struct Name {
         std::string Key; // the name, with a '/' after a folder's: sorted so, the paths are in order
         bool Folder = false;
+        bool Regular = false;
     };
     struct Level {
         QByteArray Path;
