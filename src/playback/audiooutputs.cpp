@@ -65,12 +65,12 @@ private:
     fluid_audio_driver_t* driver_ = nullptr;
 };
 
-// Takes the buffers as a device of DevicePeriods periods of DevicePeriodFrames
-// would: it fills its buffer at once, then takes a period whenever one has been
+// Takes the buffers as a device of so many periods of so many frames would: it fills its buffer at once, then takes a period whenever one has been
 // played. A period that comes after the device has played everything it held
 // is an underrun: the device would have gone silent until it came.
 class NullStream final : public OutputStream {
 public:
+    NullStream(int periodFrames, int periods) : period_(periodFrames), periods_(periods) {}
     ~NullStream() override { Close(); }
 
     AudioResult Start(SynthHost&, RenderCallback callback) override
@@ -91,13 +91,14 @@ public:
     }
 
     OutputFigures Figures() const override { return {frames_.load(), underruns_.load(), lost_.load()}; }
+    int BufferedFrames() const override { return period_ * periods_; }
 
 private:
     void Run(const RenderCallback& callback)
     {
         using Clock = std::chrono::steady_clock;
-        constexpr std::int64_t Period = DevicePeriodFrames;
-        constexpr std::int64_t Held = Period * DevicePeriods;
+        const std::int64_t Period = period_;
+        const std::int64_t Held = Period * periods_;
         std::vector<float> left(Period), right(Period);
         const auto timeOf = [](std::int64_t frames) {
             return std::chrono::nanoseconds(frames * 1000000000 / RenderSampleRate);
@@ -126,6 +127,8 @@ private:
         }
     }
 
+    const int period_;
+    const int periods_;
     std::atomic<bool> running_{false};
     std::atomic<std::int64_t> frames_{0};
     std::atomic<std::int64_t> underruns_{0};
@@ -176,8 +179,13 @@ std::unique_ptr<OutputStream> MakeOutputStream(AudioOutput kind)
 {
     switch (kind) {
     case AudioOutput::Device: return std::make_unique<DeviceStream>();
-    case AudioOutput::Null: return std::make_unique<NullStream>();
+    case AudioOutput::Null: return MakeNullStream(DevicePeriodFrames, DevicePeriods);
     case AudioOutput::Manual: return std::make_unique<ManualStream>();
     }
-    return std::make_unique<NullStream>();
+    return MakeNullStream(DevicePeriodFrames, DevicePeriods);
+}
+
+std::unique_ptr<OutputStream> MakeNullStream(int periodFrames, int periods)
+{
+    return std::make_unique<NullStream>(periodFrames, periods);
 }

@@ -46,3 +46,5 @@ public:
 };
 
 std::unique_ptr<OutputStream> MakeOutputStream(AudioOutput kind);
+// The null output with another buffer than the device's (benchmarks).
+std::unique_ptr<OutputStream> MakeNullStream(int periodFrames, int periods);

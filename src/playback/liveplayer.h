@@ -27,8 +27,9 @@
 inline constexpr int StopFadeFrames = 256;
 
 // An output that takes no buffer for this long, or a call into it that does not
-// come back, has hung: no device waits that long between two buffers.
-inline constexpr std::chrono::milliseconds OutputHangLimit{1000};
+// come back, has hung. A sound server on a machine loaded far beyond its cores
+// was seen to pause for up to 2 s and then go on, so the limit lies above that.
+inline constexpr std::chrono::milliseconds OutputHangLimit{3000};
 
 class LivePlayer final : public Player {
 public:
