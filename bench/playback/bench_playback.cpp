@@ -357,10 +357,12 @@ int main(int argc, char** argv)
                                : 20.0;
     std::printf("\n| typical song through a null output of | seconds | underruns | silent ms | silent %% | load at "
                 "the end |\n|---|---:|---:|---:|---:|---:|\n");
-    // FluidSynth's own default beside the program's buffer, each as ALSA takes
-    // it (all the periods) and as FluidSynth's PulseAudio driver does (one
-    // period is the whole latency it asks for).
-    const int buffers[][2] = {{64, 16}, {64, 1}, {DevicePeriodFrames, DevicePeriods}, {DevicePeriodFrames, 1}};
+    // FluidSynth's own default beside the program's buffer. ALSA holds all the
+    // periods; FluidSynth's PulseAudio driver asks for one period as its whole
+    // latency and renders the next once its write is in, so it runs one period
+    // ahead as 2 periods do here: with the default, 1.5 ms ahead; with the
+    // program's buffer, 46 ms under either.
+    const int buffers[][2] = {{64, 16}, {64, 2}, {DevicePeriodFrames, DevicePeriods}};
     for (const auto& [period, count] : buffers) {
         const Gaps gaps = TimeGaps(typical, seconds, period, count);
         double load = -1;
