@@ -56,10 +56,16 @@ void RunInOrder(int jobs, const std::function<std::optional<Item>()>& next,
     std::mutex outputLock;
     std::condition_variable room;
     std::vector<std::optional<Result>> held(window);
+    std::vector<std::size_t> maker(window); // the thread that made each held result
     std::atomic<std::size_t> first{0};
     int sleepers = 0; // threads waiting for room in the window
+    // The results handed on, back to the thread that made them: a thread that
+    // frees what another allocated waits for that thread's allocator.
+    std::vector<std::vector<Result>> handedBack(static_cast<std::size_t>(jobs));
+    std::atomic<std::size_t> threadNumbers{0};
 
     const auto worker = [&] {
+        const std::size_t self = threadNumbers++;
         std::vector<Item> items;
         std::vector<Result> results;
         std::vector<Result> printed;
@@ -98,24 +104,28 @@ void RunInOrder(int jobs, const std::function<std::optional<Item>()>& next,
             items.clear();
             {
                 const std::lock_guard guard(outputLock);
-                for (std::size_t i = 0; i < results.size(); ++i)
+                for (std::size_t i = 0; i < results.size(); ++i) {
                     held[(number + i) % window] = std::move(results[i]);
+                    maker[(number + i) % window] = self;
+                }
                 std::size_t oldest = first.load(std::memory_order_relaxed);
                 const std::size_t before = oldest;
                 for (std::optional<Result>* slot = &held[oldest % window]; *slot; slot = &held[oldest % window]) {
                     done(**slot);
-                    printed.push_back(std::move(**slot));
+                    handedBack[maker[oldest % window]].push_back(std::move(**slot));
                     slot->reset();
                     first.store(++oldest, std::memory_order_release);
                 }
                 if (oldest != before && sleepers > 0)
                     room.notify_all();
+                printed.swap(handedBack[self]);
             }
             results.clear();
-            printed.clear(); // freed outside the lock
+            printed.clear(); // freed outside the lock, by the thread that made them
         }
     };
     std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(jobs) - 1);
     for (int i = 1; i < jobs; ++i) {
         try {
             threads.emplace_back(worker);
