@@ -184,6 +184,23 @@ std::string InvariantFault(const Song& song)
     return {};
 }
 
+// The events a step names for selection after undo or redo must be events of
+// its track, in order.
+std::string SelectionFault(const Song& song, const StepEffect& effect)
+{
+    if (effect.Selection.empty())
+        return {};
+    if (effect.Track < 1 || effect.Track > song.TrackCount())
+        return "selection on track " + std::to_string(effect.Track);
+    int previous = 0;
+    for (const int p : effect.Selection) {
+        if (p <= previous || p > song.EventCount(effect.Track))
+            return "selection names event " + std::to_string(p) + " after " + std::to_string(previous);
+        previous = p;
+    }
+    return {};
+}
+
 // The songs each place of the history stands for, to check undo and redo
 // against; unknown where the history changed in a way not followed here.
 class HistoryModel {
@@ -260,6 +277,46 @@ Selection Choose(Script& script, const Song& song)
 
 constexpr int MaxCommands = 48;
 
+// A selection of many lines: every event, a run, or a scattering of them.
+std::vector<int> ChooseMany(Script& script, int count)
+{
+    std::vector<int> chosen;
+    if (count == 0)
+        return chosen;
+    const int style = script.Byte() % 3;
+    const int first = script.Below(count) + 1;
+    const int last = first + script.Below(count - first + 1);
+    int bits = 0;
+    for (int p = 1; p <= count; ++p) {
+        if (style == 2 && (p - 1) % 8 == 0)
+            bits = script.Byte();
+        if (style == 0 || (style == 1 && p >= first && p <= last) || (style == 2 && (bits >> ((p - 1) % 8)) & 1))
+            chosen.push_back(p);
+    }
+    return chosen;
+}
+
+// The Change Events dialog's values, within what its boxes let a user give.
+EventChange ChooseChange(Script& script)
+{
+    EventChange change;
+    change.Operation = static_cast<ChangeOperation>(script.Below(7));
+    change.Mode = static_cast<ValueMode>(script.Below(5));
+    change.Semitones = script.Below(255) - 127;
+    change.LeaveChannel10 = (script.Byte() & 1) != 0;
+    change.Value = change.Mode == ValueMode::Set ? script.Below(128) : script.Word();
+    change.Factor = script.Below(1280) / 10.0;
+    change.RampFirst = 1 + script.Below(127);
+    change.RampLast = 1 + script.Below(127);
+    change.Channel = 1 + script.Below(16);
+    change.ControllerFrom = script.Below(128);
+    change.ControllerTo = script.Below(128);
+    change.Ticks = script.Long();
+    change.Grid = 1 + script.Word();
+    change.Strength = script.Below(101);
+    return change;
+}
+
 // One command as the window runs it; false when it cannot run on this song.
 bool RunCommand(int command, Script& script, SongDocument& document, ScriptPrompter& prompter,
                 ScriptEditors& editors)
@@ -330,6 +387,28 @@ bool RunCommand(int command, Script& script, SongDocument& document, ScriptPromp
     case 7:
         document.ConvertNoteOffs(script.Byte() & 1 ? NoteOffDirection::ToNoteOff : NoteOffDirection::ToNoteOffStar);
         return true;
+    case 12: // Change Events on a selection of many lines
+        document.ChangeEvents(at.Track, ChooseMany(script, count), ChooseChange(script), prompter);
+        return true;
+    case 13: // Time on many lines: the same ticks for all
+        document.MoveEvents(at.Track, ChooseMany(script, count), script.Long(), prompter);
+        return true;
+    case 14: // Delete or Cut of many lines
+        document.DeleteEvents(at.Track, ChooseMany(script, count),
+                              script.Byte() & 1 ? SongDocument::RemovalStyle::Cut : SongDocument::RemovalStyle::Delete,
+                              prompter);
+        return true;
+    case 15: { // Copy on one track, Paste at a line's time or anywhere; the clip through its clipboard bytes
+        const Selection from = Choose(script, song);
+        const EventClip copied = CopyEvents(song, from.Track, ChooseMany(script, song.EventCount(from.Track)));
+        const std::optional<EventClip> clip = ParseClip(SerialiseClip(copied));
+        if (!clip || !(*clip == copied))
+            return false;
+        const std::int32_t time = script.Byte() & 1 && at.Event > 0 ? song.Event(at.Track, at.Event).Time
+                                                                    : script.Long() & 0x7FFFFFFF;
+        document.PasteEvents(at.Track, time, *clip, prompter);
+        return true;
+    }
     default:
         return false;
     }
@@ -359,13 +438,18 @@ std::string CheckEditScript(std::span<const std::uint8_t> input)
     HistoryModel history(document);
 
     for (int step = 0; step < MaxCommands && !script.AtEnd(); ++step) {
-        const int command = script.Byte() % 12;
+        // Bytes 240..255 are the commands on many events, so that older inputs keep their meaning mostly.
+        const int code = script.Byte();
+        const int command = code >= 240 ? 12 + code % 4 : code % 12;
         const std::string name = "command " + std::to_string(step + 1) + " (" + std::to_string(command) + "): ";
         if (command == 8 || command == 9) {
             const bool undo = command == 8;
-            if (!(undo ? document.Undo() : document.Redo()))
+            const std::optional<StepEffect> effect = undo ? document.Undo() : document.Redo();
+            if (!effect)
                 continue;
             if (std::string fault = history.AfterMove(undo ? "undo" : "redo"); !fault.empty())
+                return name + fault;
+            if (std::string fault = SelectionFault(document.CurrentSong(), *effect); !fault.empty())
                 return name + fault;
         } else if (command == 10) {
             // Save: the song as the writer would store it reloads to the same events.

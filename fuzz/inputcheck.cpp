@@ -5,30 +5,61 @@
 #include "nametablefiles.h"
 #include "reader.h"
 #include "songcheck.h"
+#include "testsources.h"
+#include "timecolumn.h"
 #include "writer.h"
 
+PromptAnswer PolicyPrompter::Show(std::string_view text, PromptIcon, PromptButtons buttons)
+{
+    Texts.emplace_back(text);
+    if (buttons == PromptButtons::Ok)
+        return PromptAnswer::Ok;
+    if (buttons == PromptButtons::YesNo)
+        return yes_ ? PromptAnswer::Yes : PromptAnswer::No;
+    return PromptAnswer::Cancel;
+}
+
 namespace {
-
-class PolicyPrompter final : public Prompter {
-public:
-    explicit PolicyPrompter(bool yes) : yes_(yes) {}
-    PromptAnswer Show(std::string_view, PromptIcon, PromptButtons buttons) override
-    {
-        if (buttons == PromptButtons::Ok)
-            return PromptAnswer::Ok;
-        if (buttons == PromptButtons::YesNo)
-            return yes_ ? PromptAnswer::Yes : PromptAnswer::No;
-        return PromptAnswer::Cancel;
-    }
-
-private:
-    bool yes_;
-};
 
 const NameTables* Names()
 {
     static const NameTablesResult loaded = LoadNameTables(BRONTAVEL_SOURCE_DIR "/data");
     return loaded.Tables ? &*loaded.Tables : nullptr;
+}
+
+// The lines in bars and in clock time, and every bar position read back as its tick.
+std::string ListTimes(const Song& song)
+{
+    const LineStyle style{Names(), false};
+    std::string text;
+    std::optional<SongTime> shared;
+    for (int t = 1; t <= song.TrackCount(); ++t) {
+        if (!shared || song.Format == 2)
+            shared.emplace(song, t);
+        const SongTime& time = *shared;
+        for (const TimeUnit unit : {TimeUnit::Bars, TimeUnit::Clock}) {
+            const TimeColumn column(song, t, time, unit);
+            int e = 0;
+            for (const TrackEvent& event : song.TrackAt(t).Events) {
+                text.clear();
+                column.AppendLine(text, song, ++e, event, style);
+                if (text.find('\t') == std::string::npos)
+                    return "an event line without its time";
+            }
+        }
+        if (time.Shown(TimeUnit::Bars) != TimeUnit::Bars)
+            continue;
+        for (const TrackEvent& event : song.TrackAt(t).Events) {
+            if (event.Time < 0)
+                continue;
+            const std::string shown = TimeText(time, TimeUnit::Bars, event.Time);
+            const TypedTime back = ParseTypedTime(shown, time);
+            if (!back.Tick || *back.Tick != event.Time)
+                return "the bar position " + shown + " of tick " + std::to_string(event.Time) + " reads back as "
+                       + (back.Tick ? std::to_string(*back.Tick) : back.Error);
+        }
+    }
+    return {};
 }
 
 // Every text the listing makes of the song.
@@ -49,7 +80,7 @@ std::string ListSong(const Song& song)
                     return "an empty event line";
             }
     }
-    return {};
+    return ListTimes(song);
 }
 
 } // namespace
@@ -105,9 +136,18 @@ std::string CheckInput(std::span<const std::uint8_t> file)
     for (const bool yes : {true, false}) {
         PolicyPrompter prompter(yes);
         const std::optional<Song> song = ReadSong(file, prompter);
+        const char* const policy = yes ? "read with Yes: " : "read with No: ";
+        // The same bytes as a file is read, its chunks as they are reached, a
+        // few bytes a read: the windows move on inside every kind of event.
+        PolicyPrompter sourcePrompter(yes);
+        const MemorySource source(ByteString(file.begin(), file.end()), 1 + file.size() % 7);
+        const std::optional<Song> fromSource = ReadSong(source, sourcePrompter);
+        if (sourcePrompter.Texts != prompter.Texts)
+            return policy + std::string("the messages differ when the file is read from a source");
+        if (fromSource.has_value() != song.has_value() || (song && !(*fromSource == *song)))
+            return policy + std::string("the song differs when the file is read from a source");
         if (!song)
             continue;
-        const char* const policy = yes ? "read with Yes: " : "read with No: ";
         if (std::string fault = ListSong(*song); !fault.empty())
             return policy + fault;
         for (const bool writerYes : {true, false})

@@ -2,9 +2,23 @@
 // replays the kept regression inputs.
 #pragma once
 
+#include "prompter.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
+
+// Answers every Yes/No question with one fixed answer, every message with OK.
+class PolicyPrompter final : public Prompter {
+public:
+    explicit PolicyPrompter(bool yes) : yes_(yes) {}
+    std::vector<std::string> Texts; // every message, in order
+    PromptAnswer Show(std::string_view text, PromptIcon icon, PromptButtons buttons) override;
+
+private:
+    bool yes_;
+};
 
 // Reads the bytes with every warning answered Yes and with every one answered
 // No; lists every song that loads, saves it (questions answered Yes, then No),

@@ -1,6 +1,7 @@
 // Times the event list's full rebuild of a 32767-event track through the real
 // window (track chosen, a filter box clicked, "&None", "&All", each followed by
-// painting the visible lines) beside building all 32767 event lines once.
+// painting the visible lines; the time unit and the text encoding switched)
+// beside building all 32767 event lines once.
 // Then the window on a song whose second line holds a 16 MB text event, against
 // the same song with a short text there: first paint, repainting the page that
 // shows the line, its tooltip, and scrolling the list page by page.
@@ -15,6 +16,8 @@
 #include "numbers.h"
 #include "reader.h"
 #include "songgen.h"
+#include "textencoding.h"
+#include "timecolumn.h"
 #include "writer.h"
 
 #include <QAbstractItemModel>
@@ -27,6 +30,7 @@
 #include <QListView>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QToolTip>
 
@@ -175,6 +179,8 @@ int main(int argc, char** argv)
         return LongLineCase(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     const int runs = 31;
     QTemporaryDir folder;
+    // The window remembers the time unit and the encoding chosen below; not in the user's settings.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
     const QString path = folder.filePath(QStringLiteral("big.mid"));
     Song song = BigSong();
     YesPrompter prompter;
@@ -209,6 +215,16 @@ int main(int argc, char** argv)
             lines.append(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
         }
         sink += static_cast<std::size_t>(lines.size());
+    });
+
+    const double columnBars = MedianMs(runs, [&] { sink += TimeColumn(song, 1, TimeUnit::Bars).Shown() == TimeUnit::Bars; });
+    const double columnClock = MedianMs(runs, [&] { sink += TimeColumn(song, 1, TimeUnit::Clock).Shown() == TimeUnit::Clock; });
+    const double resolve = MedianMs(runs, [&] { sink += static_cast<int>(ResolvedEncoding(song, TextEncoding::Automatic)); });
+    // Why the window keeps the two choices until it closes: a write of the settings file.
+    const double remember = MedianMs(runs, [&] {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("brontavel"), QStringLiteral("brontavel"))
+            .setValue(QStringLiteral("view/time"), sink % 2 ? QStringLiteral("bars") : QStringLiteral("ticks"));
+        ++sink;
     });
 
     ExecDialogRunner runner;
@@ -250,6 +266,35 @@ int main(int argc, char** argv)
         all->click();
         paint();
     }) / 2;
+    // The first column and the texts in another unit or encoding, each switch
+    // from today's ticks and Latin-1 (the way back is not timed).
+    auto* unit = window.findChild<QComboBox*>(QStringLiteral("Combo2"));
+    auto* encoding = window.findChild<QComboBox*>(QStringLiteral("Combo3"));
+    const auto switchTo = [&](QComboBox* choice, int index) {
+        return MedianMs(
+            runs, [&] {
+                choice->setCurrentIndex(index);
+                paint();
+            },
+            [&] {
+                choice->setCurrentIndex(0);
+                paint();
+            });
+    };
+    const double bars = switchTo(unit, 1);
+    const double clock = switchTo(unit, 2);
+    const double shiftJis = switchTo(encoding, 3);
+    const double automatic = switchTo(encoding, 4);
+    unit->setCurrentIndex(2);
+    encoding->setCurrentIndex(4);
+    paint();
+    const double filterClock = MedianMs(runs, [&] {
+        box->click();
+        paint();
+    });
+    unit->setCurrentIndex(0);
+    encoding->setCurrentIndex(0);
+    paint();
     const int rows = list->model()->rowCount();
 
     std::printf("32767-event track, median of %d runs\n", runs);
@@ -263,6 +308,14 @@ int main(int argc, char** argv)
     row("track 1 chosen", track);
     row("filter box clicked", filter);
     row("\"&None\" or \"&All\" clicked", noneAll);
+    row("time: ticks to Bars:Beats:Ticks", bars);
+    row("time: ticks to Minutes:Seconds", clock);
+    row("text: Latin-1 to Shift-JIS", shiftJis);
+    row("text: Latin-1 to Automatic", automatic);
+    row("filter box clicked, clock and Automatic", filterClock);
+    std::printf("  of which the first column alone: bars %.2f ms, clock %.2f ms; Automatic's look at every text %.2f ms\n",
+                columnBars, columnClock, resolve);
+    std::printf("  (one write of the settings file, kept for the window's close: %.2f ms)\n", remember);
     std::printf("  lines listed %d; list memory %zu bytes per line (event numbers only)\n", rows,
                 sizeof(std::int32_t));
     std::printf("  resident memory after load, list and first paint: +%ld KiB over the empty window\n"

@@ -2,6 +2,7 @@
 // links Qt Core only; the window lives in a module opened when it is wanted.
 #include "commandline.h"
 #include "memorytuning.h"
+#include "standardfiles.h"
 #include "windowentry.h"
 
 #include <climits>
@@ -61,6 +62,7 @@ int RunWindow(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    OccupyStandardFiles();
     TuneAllocatorForLargeSongs();
     // The batch commands need no display, so they are decided before any window exists.
     if (IsBatchCommand(argc, argv))

@@ -9,7 +9,8 @@ namespace checkmsg {
 
 inline constexpr std::string_view Missing = "There is no file or folder by this name.";
 inline constexpr std::string_view Vanished = "This file was found by the search, but it is gone now.";
-inline constexpr std::string_view TooLarge = "This file is larger than 2 GiB, more than a Midi file can hold.";
+inline constexpr std::string_view TooLarge = "This file is 2 GiB or larger, more than a Midi file can hold.";
+inline constexpr std::string_view DanglingLink = "This is a symbolic link that points at nothing.";
 inline constexpr std::string_view OutOfMemory = "There was not enough memory to check this file.";
 
 std::string NotRegular(std::string_view kind); // "This is a named pipe, not a regular file: it was not read."
@@ -20,5 +21,10 @@ std::string FolderUnreadable(int error);       // "This folder could not be sear
 std::string Summary(long long files, long long loaded, long long refused, long long unreadable);
 
 inline constexpr std::string_view NothingFound = "no Midi file was found.";
+
+// What --repair says besides the repair's report.
+inline constexpr std::string_view NothingToRepair = "Nothing to repair.";
+inline constexpr std::string_view OverwriteNeedsYes =
+    "OUT names FILE itself: give --yes to replace the damaged file with its repair.";
 
 } // namespace checkmsg

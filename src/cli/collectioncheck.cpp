@@ -5,6 +5,7 @@
 #include "filecheck.h"
 #include "folderwalk.h"
 #include "orderedwork.h"
+#include "standardoutput.h"
 
 #include <memory>
 
@@ -71,22 +72,25 @@ int RunCollectionCheck(const CollectionRequest& request, std::FILE* out)
     const bool json = request.Json;
     const bool answerYes = request.AnswerYes;
     RunInOrder<CheckItem, Report>(
-        request.Jobs, [&] { return source.Next(); },
+        // Once the report cannot be written, checking more is of no use.
+        request.Jobs, [&] { return std::ferror(out) ? std::nullopt : source.Next(); },
         [&](CheckItem& item) {
-            const CheckedFile checked = CheckFile(item, answerYes);
+            const CheckedFile checked = CheckFile(item, answerYes, json);
             return Report{checked.Outcome, json ? JsonLine(checked) : TextBlock(checked)};
         },
         [&](Report& report) {
             counts.Add(report.Outcome);
-            std::fwrite(report.Text.data(), 1, report.Text.size(), out);
+            PutText(out, report.Text);
         });
+    if (std::ferror(out))
+        return 2;
     if (counts.Files == 0) {
         std::fflush(out);
         std::fprintf(stderr, "brontavel: %s\n", checkmsg::NothingFound.data());
         return 2;
     }
     const std::string summary = json ? JsonSummary(counts) : TextSummary(counts);
-    std::fwrite(summary.data(), 1, summary.size(), out);
-    std::fflush(out);
+    if (!PutText(out, summary, true))
+        return 2;
     return counts.Files == counts.Loaded ? 0 : 1;
 }

@@ -1,13 +1,18 @@
 #include "commandline.h"
 
+#include "bulkoptions.h"
 #include "collectioncheck.h"
 #include "eventline.h"
 #include "fileio.h"
 #include "headertext.h"
+#include "listoptions.h"
 #include "nametablefiles.h"
 #include "printprompter.h"
 #include "rendercommand.h"
+#include "repaircommand.h"
 #include "songfile.h"
+#include "standardoutput.h"
+#include "textformcommands.h"
 #include "transformoptions.h"
 
 #include <QCommandLineParser>
@@ -25,7 +30,32 @@ namespace {
 constexpr int MaxJobs = 1024;
 
 constexpr std::string_view BatchOptions[] = {"--check", "--list", "--write", "--render", "--help", "-h", "--help-all",
-                                             "--version", "-v"};
+                                             "--version", "-v", "--dump", "--assemble", "--diff", "--repair"};
+
+// The options Qt's window classes take for themselves, with one dash or two; the
+// window accepts no others.
+struct WindowOption {
+    std::string_view Name;
+    bool TakesValue;
+};
+constexpr WindowOption WindowOptions[] = {
+    {"platform", true},        {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},        {"qwindowtitle", true},  {"session", true},
+    {"display", true},         {"geometry", true},           {"style", true},         {"stylesheet", true},
+    {"qmljsdebugger", true},   {"fontengine", true},         {"dialogs", true},       {"reverse", false},
+    {"widgetcount", false},    {"nograb", false},            {"dograb", false},       {"sync", false},
+    {"testability", false}};
+
+// The window option that arg names, if it names one: "-style", "--style", "-style=fusion".
+const WindowOption* WindowOptionOf(std::string_view arg)
+{
+    arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
+    const std::string_view name = arg.substr(0, arg.find('='));
+    for (const WindowOption& option : WindowOptions)
+        if (option.Name == name)
+            return &option;
+    return nullptr;
+}
 
 // Turns the Latin-1 characters of text from `from` on into UTF-8, in place. Most
 // lines are plain ASCII, so the common case is one pass that only counts.
@@ -67,7 +97,8 @@ int UsageError(const QString& reason)
     return 2;
 }
 
-int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrack)
+int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrack, const ListRequest& choice,
+             const BulkRequest& bulk)
 {
     // Lines gather in one buffer that goes out in large writes: a call per line
     // would cost more than building the line.
@@ -76,30 +107,44 @@ int ListSong(const Song& song, const NameTables& names, bool flats, int onlyTrac
     std::string text;
     text.reserve(Flush + 4096);
     const auto put = [&]() {
-        std::fwrite(text.data(), 1, text.size(), out);
+        const bool written = PutText(out, text);
         text.clear();
+        return written;
     };
     text = "Midi Format: " + FormatLabelText(song.Format) + "\n";
     text += "Number of Tracks: " + TracksLabelText(song.Format, song.TrackCount()) + "\n";
     text += "Time Division: " + TimeDivisionText(song.TimeDivision) + "\n";
     const LineStyle style{&names, flats};
+    const TextEncoding encoding = ResolvedEncoding(song, choice.Encoding);
+    // One pair of maps for the song, or for each track in format 2.
+    std::optional<SongTime> time;
     for (int t = 1; t <= song.TrackCount(); ++t) {
         if (onlyTrack != 0 && t != onlyTrack)
             continue;
         text += TrackEntryText(t);
         text += '\n';
+        if (choice.Time != TimeUnit::Ticks && (!time || song.Format == 2))
+            time.emplace(song, t);
+        const TimeColumn column = time ? TimeColumn(song, t, *time, choice.Time) : TimeColumn();
+        int e = 0;
         for (const TrackEvent& event : song.TrackAt(t).Events) {
+            ++e;
+            if (!ListsEvent(bulk, song, t, event))
+                continue;
             const std::size_t start = text.size();
-            AppendEventLine(text, song, event, style);
+            column.AppendLine(text, song, e, event, style);
             text += '\n';
-            Latin1ToUtf8(text, start);
-            if (text.size() >= Flush)
-                put();
+            if (encoding == TextEncoding::Latin1)
+                Latin1ToUtf8(text, start);
+            else
+                DecodeToUtf8(text, start, encoding);
+            // An output that fails once takes nothing more; the end of the
+            // command says why.
+            if (text.size() >= Flush && !put())
+                return 2;
         }
     }
-    put();
-    std::fflush(out);
-    return std::ferror(out) ? 1 : 0;
+    return put() ? 0 : 2;
 }
 
 // What the commands share once the arguments have been read.
@@ -115,7 +160,8 @@ int RunCheck(const BatchRequest& request)
     return ReadSongFile(request.Path, prompter, song).Opened() ? 0 : 1;
 }
 
-int RunList(const BatchRequest& request, bool flats, int onlyTrack)
+int RunList(const BatchRequest& request, bool flats, int onlyTrack, const ListRequest& choice,
+            const BulkRequest& bulk)
 {
     const NameTablesResult tables = LoadNameTables(QFile::encodeName(ProgramFolder()).toStdString());
     if (!tables.Tables) {
@@ -128,10 +174,13 @@ int RunList(const BatchRequest& request, bool flats, int onlyTrack)
         return 1;
     if (onlyTrack > song.TrackCount())
         return UsageError(QString("the song has no track %1; it has %2.").arg(onlyTrack).arg(song.TrackCount()));
-    return ListSong(song, *tables.Tables, flats, onlyTrack);
+    if (const auto reason = BulkUsageError(bulk, song))
+        return UsageError(*reason);
+    return ListSong(song, *tables.Tables, flats, onlyTrack, choice, bulk);
 }
 
-int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const FilePath& outPath)
+int RunWrite(const BatchRequest& request, const TransformRequest& transforms, const BulkRequest& bulk,
+             const FilePath& outPath)
 {
     PrintPrompter prompter(stdout, request.AnswerYes);
     Song song;
@@ -139,7 +188,9 @@ int RunWrite(const BatchRequest& request, const TransformRequest& transforms, co
         return 1;
     if (const auto reason = TransformUsageError(transforms, song))
         return UsageError(*reason);
-    if (!ApplyTransforms(song, prompter, transforms))
+    if (const auto reason = BulkUsageError(bulk, song))
+        return UsageError(*reason);
+    if (!ApplyTransforms(song, prompter, transforms) || !ApplyBulkChanges(song, prompter, bulk))
         return 1;
     return WriteSongFile(song, outPath, prompter).Saved() ? 0 : 1;
 }
@@ -177,11 +228,21 @@ bool IsBatchCommand(int argc, char** argv)
             if (arg == option || (arg.size() > option.size() && arg.substr(0, option.size()) == option
                                   && arg[option.size()] == '='))
                 return true;
+        if (arg.size() < 2 || arg[0] != '-')
+            continue;
+        // Any other option is refused as the batch commands refuse it.
+        const WindowOption* window = WindowOptionOf(arg);
+        if (!window)
+            return true;
+        if (window->TakesValue && arg.find('=') == std::string_view::npos)
+            ++i;
     }
     return false;
 }
 
-int RunBatchCommand(int argc, char** argv)
+namespace {
+
+int RunCommand(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("brontavel");
@@ -197,7 +258,7 @@ int RunBatchCommand(int argc, char** argv)
     const QCommandLineOption write("write", "Load FILE, apply the transforms below in their order and save the song to OUT.", "OUT");
     const QCommandLineOption yes("yes", "Answer Yes to every warning and question (No without it).");
     const QCommandLineOption flats("flats", "With --list: spell note names with flats.");
-    const QCommandLineOption track("track", "With --list: list only track N.", "N");
+    const QCommandLineOption track("track", "With --list: list only track N; with --render: the track of a format 2 song.", "N");
     const QCommandLineOption jobs("jobs", "With --check: check N files at a time (default: one per core).", "N");
     const QCommandLineOption json("json", "With --check: print one JSON object per file and a summary.");
     const QCommandLineOption render("render", "Load FILE and render it to a 44,100 Hz stereo 16-bit WAV file OUT.", "OUT");
@@ -206,6 +267,14 @@ int RunBatchCommand(int argc, char** argv)
     parser.addOptions({check, list, write, render, yes, flats, track, soundFont, from, jobs, json});
     const TransformOptions transforms;
     transforms.AddTo(parser);
+    const TextFormOptions textForm;
+    textForm.AddTo(parser);
+    const RepairOptions repairs;
+    repairs.AddTo(parser);
+    const BulkOptions bulkOptions;
+    bulkOptions.AddTo(parser);
+    const ListOptions listOptions;
+    listOptions.AddTo(parser);
     parser.addPositionalArgument("FILE", "The Standard MIDI File; --check takes any number of files and folders.");
 
     // The file arguments must reach the disk as the bytes given, which
@@ -215,22 +284,36 @@ int RunBatchCommand(int argc, char** argv)
         arguments.append(ArgumentText(argv[i]));
     if (!parser.parse(arguments))
         return UsageError(parser.errorText());
+    // Printed here rather than by the parser, which would end the process
+    // before the output is checked.
     if (parser.isSet("help") || parser.isSet("help-all"))
-        parser.showHelp(0);
+        return PutText(stdout, parser.helpText().toLocal8Bit().toStdString()) ? 0 : 2;
     if (parser.isSet("version"))
-        parser.showVersion();
+        return PutText(stdout, (app.applicationName() + ' ' + app.applicationVersion() + '\n').toStdString()) ? 0 : 2;
 
     const int commands = int(parser.isSet(check)) + int(parser.isSet(list)) + int(parser.isSet(write))
-                         + int(parser.isSet(render));
+                         + int(parser.isSet(render)) + textForm.Count(parser) + int(repairs.IsSet(parser));
     if (commands != 1)
-        return UsageError("give exactly one of --check, --list, --write and --render.");
+        return UsageError(
+            "give exactly one of --check, --list, --write, --render, --dump, --assemble, --diff and --repair.");
     const QStringList files = parser.positionalArguments();
-    if (!parser.isSet(check) && (parser.isSet(jobs) || parser.isSet(json)))
-        return UsageError("--jobs and --json only go with --check.");
-    if (!parser.isSet(list) && (parser.isSet(flats) || parser.isSet(track)))
-        return UsageError("--flats and --track only go with --list.");
+    if (!parser.isSet(check) && (parser.isSet(jobs) || (parser.isSet(json) && !repairs.IsSet(parser))))
+        return UsageError("--jobs only goes with --check, --json with --check and --repair.");
+    RepairRequest repair;
+    if (const auto reason = repairs.Parse(parser, repair))
+        return UsageError(*reason);
+    if (!parser.isSet(list) && parser.isSet(flats))
+        return UsageError("--flats only goes with --list.");
+    if (!parser.isSet(list) && !parser.isSet(render) && parser.isSet(track))
+        return UsageError("--track only goes with --list and --render.");
     TransformRequest request;
     if (const auto reason = transforms.Parse(parser, parser.isSet(write), request))
+        return UsageError(*reason);
+    BulkRequest bulk;
+    if (const auto reason = bulkOptions.Parse(parser, parser.isSet(write), parser.isSet(list), bulk))
+        return UsageError(*reason);
+    ListRequest listRequest;
+    if (const auto reason = listOptions.Parse(parser, parser.isSet(list), listRequest))
         return UsageError(*reason);
     int onlyTrack = 0;
     if (parser.isSet(track)) {
@@ -250,13 +333,29 @@ int RunBatchCommand(int argc, char** argv)
     }
     if (parser.isSet(check) && !files.isEmpty())
         return RunCheckCommand(files, parser.isSet(yes), parser.isSet(json), parser.isSet(jobs), parser.value(jobs));
+    if (const auto status = textForm.Run(parser, files, parser.isSet(yes)))
+        return *status;
     if (files.size() != 1)
         return UsageError(parser.isSet(check) ? "give at least one FILE or folder." : "give exactly one FILE.");
     const BatchRequest batch{FilePath::FromArgumentText(files.front()), parser.isSet(yes)};
     if (parser.isSet(list))
-        return RunList(batch, parser.isSet(flats), onlyTrack);
+        return RunList(batch, parser.isSet(flats), onlyTrack, listRequest, bulk);
+    if (repairs.IsSet(parser)) {
+        repair.In = batch.Path;
+        repair.AnswerYes = batch.AnswerYes;
+        repair.Json = parser.isSet(json);
+        return RunRepair(repair);
+    }
     if (parser.isSet(render))
         return RenderToWav({FilePath::FromArgumentText(parser.value(render)), batch.Path, parser.value(soundFont),
-                            fromTick, batch.AnswerYes});
-    return RunWrite(batch, request, FilePath::FromArgumentText(parser.value(write)));
+                            fromTick, onlyTrack, batch.AnswerYes},
+                           UsageError);
+    return RunWrite(batch, request, bulk, FilePath::FromArgumentText(parser.value(write)));
+}
+
+} // namespace
+
+int RunBatchCommand(int argc, char** argv)
+{
+    return CheckedExit(RunCommand(argc, argv));
 }

@@ -2,6 +2,7 @@
 
 #include "checkmessages.h"
 #include "regularfile.h"
+#include "songfile.h"
 
 #include <new>
 
@@ -20,13 +21,14 @@ std::string ReadProblemText(const RegularFileOpen& read, bool fromSearch)
     case ReadProblem::Missing: return std::string(fromSearch ? checkmsg::Vanished : checkmsg::Missing);
     case ReadProblem::NotRegular: return checkmsg::NotRegular(read.Kind);
     case ReadProblem::TooLarge: return std::string(checkmsg::TooLarge);
+    case ReadProblem::DanglingLink: return std::string(checkmsg::DanglingLink);
     case ReadProblem::System:
     case ReadProblem::None: break;
     }
     return checkmsg::Unreadable(read.Error);
 }
 
-void Check(const CheckItem& item, bool answerYes, CheckedFile& checked)
+void Check(const CheckItem& item, bool answerYes, bool judgeRepair, CheckedFile& checked)
 {
     if (item.FolderError)
         return Unreadable(checked, checkmsg::FolderUnreadable(item.Error));
@@ -40,6 +42,8 @@ void Check(const CheckItem& item, bool answerYes, CheckedFile& checked)
     checked.Messages = std::move(prompter.Messages);
     if (!song) {
         checked.Outcome = CheckOutcome::Refused;
+        if (judgeRepair)
+            checked.Repairable = RepairSongSource(*file.Source).Repaired.has_value();
         return;
     }
     checked.Outcome = CheckOutcome::Loaded;
@@ -52,15 +56,16 @@ void Check(const CheckItem& item, bool answerYes, CheckedFile& checked)
 
 } // namespace
 
-CheckedFile CheckFile(const CheckItem& item, bool answerYes) noexcept
+CheckedFile CheckFile(const CheckItem& item, bool answerYes, bool judgeRepair) noexcept
 {
     CheckedFile checked;
     try {
         checked.Path = item.Path;
-        Check(item, answerYes, checked);
+        Check(item, answerYes, judgeRepair, checked);
     } catch (const std::bad_alloc&) {
         checked.Messages.clear();
         checked.Places.clear();
+        checked.Repairable.reset();
         Unreadable(checked, std::string(checkmsg::OutOfMemory));
     }
     return checked;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct CheckedFile {
     CheckOutcome Outcome = CheckOutcome::Unreadable;
     std::vector<CollectedMessage> Messages;
     std::vector<MessagePlace> Places; // one per message
+    // Of a refused file, when asked: whether the repairing reader makes a song of it.
+    std::optional<bool> Repairable;
     // Of a loaded song:
     int Format = 0;
     int Tracks = 0;
@@ -35,4 +38,5 @@ struct CheckedFile {
 };
 
 // Never throws: a file that cannot be checked is unreadable, with the reason.
-CheckedFile CheckFile(const CheckItem& item, bool answerYes) noexcept;
+// With judgeRepair, a refused file is given to the repairing reader too.
+CheckedFile CheckFile(const CheckItem& item, bool answerYes, bool judgeRepair = false) noexcept;

@@ -1,25 +1,29 @@
 #include "printprompter.h"
 
-std::string PrintPrompter::Block(std::string_view text)
+#include "standardoutput.h"
+
+std::string PrintPrompter::Shown(std::string_view text)
 {
-    std::string block;
-    block.reserve(text.size() + 2);
+    std::string shown;
+    shown.reserve(text.size() + 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             continue;
-        block += text[i];
+        shown += text[i];
     }
-    if (!block.empty() && block.back() == '\n')
-        block.pop_back();
-    block += "\n\n";
-    return block;
+    if (!shown.empty() && shown.back() == '\n')
+        shown.pop_back();
+    return shown;
+}
+
+std::string PrintPrompter::Block(std::string_view text)
+{
+    return Shown(text) + "\n\n";
 }
 
 PromptAnswer PrintPrompter::Show(std::string_view text, PromptIcon, PromptButtons buttons)
 {
-    const std::string block = Block(text);
-    std::fwrite(block.data(), 1, block.size(), out_);
-    std::fflush(out_);
+    PutText(out_, Block(text), true);
     switch (buttons) {
     case PromptButtons::Ok: return PromptAnswer::Ok;
     case PromptButtons::YesNo: return answerYes_ ? PromptAnswer::Yes : PromptAnswer::No;

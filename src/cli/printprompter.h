@@ -12,7 +12,9 @@ public:
 
     PromptAnswer Show(std::string_view text, PromptIcon icon, PromptButtons buttons) override;
 
-    // The text as printed: LF line breaks, a final break dropped, then a blank line.
+    // The text as shown: LF line breaks, a final break dropped.
+    static std::string Shown(std::string_view text);
+    // The text as printed: as shown, then a line break and a blank line.
     static std::string Block(std::string_view text);
 
 private:

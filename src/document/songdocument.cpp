@@ -25,6 +25,14 @@ OpenResult SongDocument::Open(const FilePath& path, Prompter& prompter)
     return result;
 }
 
+void SongDocument::OpenRepaired(Song song)
+{
+    history_.Clear();
+    song_ = std::move(song);
+    reverting_ = false;
+    history_.Forget();
+}
+
 OpenResult SongDocument::Revert(Prompter& prompter)
 {
     DiscardChanges();

@@ -5,6 +5,7 @@
 // values, the messages have been shown through the prompter on the way.
 #pragma once
 
+#include "bulkedit.h"
 #include "editdispatch.h"
 #include "filepath.h"
 #include "noteoffs.h"
@@ -54,6 +55,10 @@ public:
     // and its state stay as they were (the caller decides whether to close),
     // and path stays named.
     OpenResult Open(const FilePath& path, Prompter& prompter);
+    // Takes a song the repairing reader made of the named file: it is Changed,
+    // with no history, so that Save writes it over the damaged file and Revert
+    // reads that file again.
+    void OpenRepaired(Song song);
     // Throws the song away and reads the named file again; on failure there is no song.
     OpenResult Revert(Prompter& prompter);
     // Lets the song be closed without a question: the first step of a revert.
@@ -84,6 +89,22 @@ public:
     DivisionChange ApplyTimeDivision(Prompter& prompter, std::int32_t chosen, bool rescale);
     int ConvertNoteOffs(NoteOffDirection direction);
 
+    // The commands on many events of one track (positions as bulkedit.h counts
+    // them). Each shows its refusal through the prompter and records one step
+    // named for what it did; the outcome's Selection names the events to
+    // select, and the step's StepEffect names them again after undo and redo.
+    // The record of the change is the step's: the outcome returned carries none.
+    // "Change N Events".
+    BulkOutcome ChangeEvents(int track, const EventPositions& positions, const EventChange& change, Prompter& prompter);
+    // "Move N Events": all by the same ticks, their order kept.
+    BulkOutcome MoveEvents(int track, const EventPositions& positions, std::int32_t ticks, Prompter& prompter);
+    // Delete asks "Are you sure you want to delete these N events?" first and
+    // records "Delete N Events"; Cut asks nothing and records "Cut N Events".
+    enum class RemovalStyle { Delete, Cut };
+    BulkOutcome DeleteEvents(int track, const EventPositions& positions, RemovalStyle style, Prompter& prompter);
+    // "Paste N Events": the clip at time, after the events already there.
+    BulkOutcome PasteEvents(int track, std::int32_t time, const EventClip& clip, Prompter& prompter);
+
     SongHistory& History() { return history_; }
     const SongHistory& History() const { return history_; }
     std::optional<StepEffect> Undo() { return history_.Undo(); }
@@ -94,6 +115,9 @@ private:
     // could not keep it.
     std::optional<Song> SnapshotForStep() const;
     void RecordWholeSong(std::optional<Song> before, std::string_view name, SongChange change);
+    // Shows a refusal, or records a change as one step named verb and the count.
+    BulkOutcome RecordBulk(BulkOutcome outcome, std::string_view verb, EventPositions selectedBefore,
+                           Prompter& prompter);
 
     Song song_;
     FilePath path_;

@@ -3,6 +3,7 @@
 #include "fileio.h"
 #include "filesource.h"
 #include "reader.h"
+#include "messages.h"
 #include "writer.h"
 
 OpenResult ReadSongFile(const FilePath& path, Prompter& prompter, Song& song)
@@ -19,6 +20,23 @@ OpenResult ReadSongFile(const FilePath& path, Prompter& prompter, Song& song)
         return {DocumentFailure::Refused};
     song = std::move(*read);
     return {};
+}
+
+RepairOpen RepairSongFile(const FilePath& path)
+{
+    const std::unique_ptr<FileSource> file = FileSource::Open(path);
+    if (!file)
+        return {{std::nullopt, {}, std::string(smfmsg::GeneralReadError)}, true};
+    return {RepairSongSource(*file), false};
+}
+
+RepairResult RepairSongSource(FileSource& file)
+{
+    constexpr std::size_t ReadWhole = std::size_t(64) << 20;
+    if (file.Size() > ReadWhole)
+        if (const std::span<const std::uint8_t> mapped = file.Mapped(); !mapped.empty())
+            return RepairSong(mapped);
+    return RepairSong(file);
 }
 
 SaveOutcome WriteSongFile(Song& song, const FilePath& path, Prompter& prompter)

@@ -5,11 +5,14 @@
 
 #include "filepath.h"
 #include "prompter.h"
+#include "repairreader.h"
 #include "song.h"
 
 #include <QString>
 
 #include <vector>
+
+class FileSource;
 
 enum class DocumentFailure {
     None,
@@ -38,6 +41,18 @@ struct SaveOutcome {
 // Reads the file at path into song, showing every message on the way; song is
 // left as it was when the file cannot be read or is refused.
 OpenResult ReadSongFile(const FilePath& path, Prompter& prompter, Song& song);
+
+// The repairing reader's song of the file at path, or why there is none (the
+// read error for a file that cannot be opened, with Unreadable set).
+struct RepairOpen {
+    RepairResult Result;
+    bool Unreadable = false;
+};
+RepairOpen RepairSongFile(const FilePath& path);
+// The same for a file already open. A file up to a size no song file reaches is
+// read whole; a larger one is mapped, so that what the repair never reaches of
+// it is never read.
+RepairResult RepairSongSource(FileSource& file);
 
 // Writes song to path, replacing the file atomically; the writer may give
 // tracks an End Of Track first, with the user's consent.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 // What a whole-song step changed, so that the window can redraw what it shows.
 enum class SongChange {
@@ -22,6 +23,9 @@ struct StepEffect {
     int Track = 0;        // the track the step touched (Events)
     int Event = 0;        // the event to select, 0 for none; gone or hidden: the nearest line
     bool Retimed = false; // Division: the event times changed too
+    // A step on many events: the events of Track to select, in track order
+    // (Event is the first of them); empty: Event alone.
+    std::vector<int> Selection{};
 };
 
 class SongStep {

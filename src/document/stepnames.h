@@ -15,4 +15,10 @@ inline constexpr std::string_view ConvertToFormat1 = "Convert to Format 1";
 inline constexpr std::string_view ChangeTimeDivision = "Change Time Division";
 inline constexpr std::string_view ConvertNoteOffs = "Convert Note Offs";
 inline constexpr std::string_view AddEndOfTrack = "Add End Of Track";
+// The steps on many events: the verb, then "N Events" (bulksteps.h).
+inline constexpr std::string_view ChangeVerb = "Change";
+inline constexpr std::string_view MoveVerb = "Move";
+inline constexpr std::string_view DeleteVerb = "Delete";
+inline constexpr std::string_view CutVerb = "Cut";
+inline constexpr std::string_view PasteVerb = "Paste";
 } // namespace stepname

@@ -51,6 +51,85 @@ std::string AddTimeCaption(std::int32_t upperBound)
     return caption;
 }
 
+std::string DeleteManyQuestion(int count)
+{
+    std::string question = "Are you sure you want to delete these ";
+    AppendNumber(question, count);
+    question += " events?";
+    return question;
+}
+
+namespace {
+
+// "N events", or "1 event".
+void AppendEvents(std::string& out, int count)
+{
+    AppendNumber(out, count);
+    out += count == 1 ? " event" : " events";
+}
+
+std::string PasteRefusalStart(int count)
+{
+    std::string text = count == 1 ? "This " : "These ";
+    AppendEvents(text, count);
+    text += " can't be pasted";
+    return text;
+}
+
+} // namespace
+
+std::string OutOfRange(int count, std::string_view field, std::int64_t low, std::int64_t high)
+{
+    std::string text = "This change can't be made, because ";
+    AppendEvents(text, count);
+    text += " would get a ";
+    text += field;
+    text += " outside ";
+    AppendNumber(text, low);
+    text += " .. ";
+    AppendNumber(text, high);
+    text += '.';
+    return text;
+}
+
+std::string VelocitiesHeld(int count)
+{
+    std::string text;
+    AppendNumber(text, count);
+    text += count == 1 ? " Note On velocity was held within 1 .. 127." : " Note On velocities were held within 1 .. 127.";
+    return text;
+}
+
+std::string EndOfTrackMoved(int track, std::int32_t time)
+{
+    std::string text = "The End Of Track of track ";
+    AppendNumber(text, track);
+    text += " was moved to tick ";
+    AppendNumber(text, time);
+    text += ", so that it stays the track's last event.";
+    return text;
+}
+
+std::string PasteTrackFull(int count)
+{
+    return PasteRefusalStart(count)
+           + ", because the track would hold more than 32767 events, the most it can hold.";
+}
+
+std::string PastePoolFull(int count)
+{
+    return PasteRefusalStart(count)
+           + ", because the song would hold more than 32767 Meta, SysEx and other data records, the most it can hold.";
+}
+
+std::string PasteTooLate(int count, int late)
+{
+    std::string text = PasteRefusalStart(count) + " here, because ";
+    AppendNumber(text, late);
+    text += " of them would be later than 2147483647.";
+    return text;
+}
+
 std::string ChangeTimeCaption(std::int32_t lower, std::int32_t upper)
 {
     std::string caption = "New Absolute Time of the Event (";

@@ -60,6 +60,44 @@ inline constexpr std::string_view DeleteStartGapTooLarge =
     "than 268435455.";
 inline constexpr std::string_view DeleteQuestion = "Are you sure you want to delete this event?";
 
+// Delete many events (refused with DeleteGapTooLarge or DeleteStartGapTooLarge).
+std::string DeleteManyQuestion(int count);   // "Are you sure you want to delete these N events?"
+
+// Changes of many events.
+// "This change can't be made, because N events would get a FIELD outside L .. U."
+std::string OutOfRange(int count, std::string_view field, std::int64_t low, std::int64_t high);
+inline constexpr std::string_view KeyField = "key";
+inline constexpr std::string_view ControllerValueField = "controller value";
+inline constexpr std::string_view TimeField = "time";
+inline constexpr std::string_view MoveGapTooLarge =
+    "This change can't be made, because a delta time between two events would be greater than 268435455.";
+// Notes of what a change did on its own.
+std::string VelocitiesHeld(int count);   // "N Note On velocities were held within 1 .. 127."
+// "The End Of Track of track T was moved to tick X, so that it stays the track's last event."
+std::string EndOfTrackMoved(int track, std::int32_t time);
+// The parameters of a change a caller let through unchecked.
+inline constexpr std::string_view SemitonesInvalid = "The number of semitones must be from -127 to 127.";
+inline constexpr std::string_view VelocityInvalid = "The velocity must be from 0 to 127.";
+inline constexpr std::string_view ValueInvalid = "The value must be from 0 to 127.";
+inline constexpr std::string_view FactorInvalid = "The factor must be a number from 0 to 127.";
+inline constexpr std::string_view RampInvalid = "The first and the last velocity must be from 1 to 127.";
+inline constexpr std::string_view ChannelInvalid = "The channel must be from 1 to 16.";
+inline constexpr std::string_view ControllerInvalid = "The controller numbers must be from 0 to 127.";
+inline constexpr std::string_view GridInvalid = "The grid must be from 1 to 268435455 ticks.";
+inline constexpr std::string_view StrengthInvalid = "The strength must be from 0 to 100 percent.";
+inline constexpr std::string_view ValueModeInvalid = "A controller value can't be ramped.";
+
+// Paste.
+// "These N events can't be pasted, because the track would hold more than 32767 events, the most it can hold."
+std::string PasteTrackFull(int count);
+// "These N events can't be pasted, because the song would hold more than 32767 Meta, SysEx and other data
+// records, the most it can hold."
+std::string PastePoolFull(int count);
+// "These N events can't be pasted here, because M of them would be later than 2147483647."
+std::string PasteTooLate(int count, int late);
+inline constexpr std::string_view PasteGapTooLarge =
+    "These events can't be pasted here, because a delta time between two events would be greater than 268435455.";
+
 // Change event time.
 std::string ChangeTimeCaption(std::int32_t lower, std::int32_t upper);   // "New Absolute Time of the Event (L .. U)"
 

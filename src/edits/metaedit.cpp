@@ -27,48 +27,66 @@ std::optional<std::int32_t> ValueOf(std::string_view text, std::int32_t maximum)
 
 }  // namespace
 
-std::u16string DataToEditText(const ByteString& data)
+std::u16string TextToEditText(std::u16string_view text)
+{
+    std::u16string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            shown += u'\n';
+            ++i;
+        } else if (c == u'\t') {
+            shown += u'\t';
+        } else if (c < 32) {
+            shown += static_cast<char16_t>(ControlPictures + c);
+        } else if (c == 127) {
+            shown += DeletePicture;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+std::u16string EditTextToText(std::u16string_view shown)
 {
     std::u16string text;
-    text.reserve(data.size());
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        const std::uint8_t b = data[i];
-        if (b == 13 && i + 1 < data.size() && data[i + 1] == 10) {
-            text += u'\n';
-            ++i;
-        } else if (b == 9) {
-            text += u'\t';
-        } else if (b < 32) {
-            text += static_cast<char16_t>(ControlPictures + b);
-        } else if (b == 127) {
-            text += DeletePicture;
+    text.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const char16_t c = shown[i];
+        if (c == u'\n' || c == LineSeparator || c == ParagraphSeparator) {
+            text += u"\r\n";
+        } else if (c == u'\r') {
+            text += u'\r';
+            if (i + 1 < shown.size() && shown[i + 1] == u'\n') {
+                text += u'\n';
+                ++i;
+            }
+        } else if (c >= ControlPictures && c < ControlPictures + 32) {
+            text += static_cast<char16_t>(c - ControlPictures);
+        } else if (c == DeletePicture) {
+            text += u'\x7F';
         } else {
-            text += static_cast<char16_t>(b);
+            text += c;
         }
     }
     return text;
 }
 
-ByteString EditTextToData(std::u16string_view text)
+std::u16string DataToEditText(const ByteString& data)
 {
+    return TextToEditText(std::u16string(data.begin(), data.end()));
+}
+
+ByteString EditTextToData(std::u16string_view shown)
+{
+    const std::u16string text = EditTextToText(shown);
     ByteString data;
     data.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c == u'\n' || c == LineSeparator || c == ParagraphSeparator) {
-            data.push_back(13);
-            data.push_back(10);
-        } else if (c == u'\r') {
-            data.push_back(13);
-            if (i + 1 < text.size() && text[i + 1] == u'\n') {
-                data.push_back(10);
-                ++i;
-            }
-        } else if (c >= ControlPictures && c < ControlPictures + 32) {
-            data.push_back(static_cast<std::uint8_t>(c - ControlPictures));
-        } else if (c == DeletePicture) {
-            data.push_back(127);
-        } else if (c <= 0xFF) {
+        if (c <= 0xFF) {
             data.push_back(static_cast<std::uint8_t>(c));
         } else {
             // One "?" per character, so a surrogate pair counts once.

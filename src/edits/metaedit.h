@@ -25,6 +25,10 @@
 // raw text: one that turns no-break spaces into blanks would change byte A0.
 std::u16string DataToEditText(const ByteString& data);
 ByteString EditTextToData(std::u16string_view text);
+// The same rules for a text already read in another encoding, whose control
+// characters are the bytes below 32 and 127: the text a box shows, and back.
+std::u16string TextToEditText(std::u16string_view text);
+std::u16string EditTextToText(std::u16string_view shown);
 
 // Sequence Number dialog (0 .. 65535).
 inline constexpr std::int32_t MaxSequenceNumber = 65535;

@@ -66,11 +66,16 @@ std::string AsciiViewText(const ByteString& data)
 
 void ShowAsciiView(Prompter& prompter, const ByteString& data)
 {
+    ShowAsciiView(prompter, data, AsciiViewText(data));
+}
+
+void ShowAsciiView(Prompter& prompter, const ByteString& data, std::string_view text)
+{
     if (data.empty()) {
         prompter.Show(editmsg::AsciiNoData, PromptIcon::Information, PromptButtons::Ok);
         return;
     }
     if (prompter.Show(editmsg::AsciiQuestion, PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
-    prompter.Show(AsciiViewText(data), PromptIcon::None, PromptButtons::Ok);
+    prompter.Show(text, PromptIcon::None, PromptButtons::Ok);
 }

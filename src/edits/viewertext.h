@@ -24,3 +24,5 @@ std::string ViewerText(std::string_view eventName, const ByteString& data);
 std::string AsciiViewText(const ByteString& data);
 // The right click on the viewer's label: the no-data note, or the question and the text.
 void ShowAsciiView(Prompter& prompter, const ByteString& data);
+// The same with the text read from data in another encoding than Latin-1.
+void ShowAsciiView(Prompter& prompter, const ByteString& data, std::string_view text);

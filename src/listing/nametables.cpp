@@ -29,6 +29,13 @@ std::string Quoted(const std::filesystem::path& path)
     return "\"" + path.string() + "\"";
 }
 
+// The second line of every error: how a user gets the tables back.
+std::string MendText(const std::filesystem::path& folder)
+{
+    return "\nReinstall the package brontavel, or put the four name tables of the source's data folder in "
+        + Quoted(folder) + ".";
+}
+
 } // namespace
 
 NameTablesResult ParseNameTables(std::span<const std::optional<std::string>> contents,
@@ -39,13 +46,14 @@ NameTablesResult ParseNameTables(std::span<const std::optional<std::string>> con
     for (std::size_t i = 0; i < NameTableFiles.size(); ++i) {
         const std::filesystem::path path = folder / NameTableFiles[i];
         if (i >= contents.size() || !contents[i]) {
-            result.Error = "The name table file " + Quoted(path) + " is missing or cannot be read.";
+            result.Error = "The name table file " + Quoted(path) + " is missing or cannot be read." + MendText(folder);
             return result;
         }
         lines[i] = SplitLines(*contents[i], LinesNeeded[i]);
         if (lines[i].size() < LinesNeeded[i]) {
             result.Error = "The name table file " + Quoted(path) + " has " + std::to_string(lines[i].size())
-                + (lines[i].size() == 1 ? " line, but " : " lines, but ") + std::to_string(LinesNeeded[i]) + " are needed.";
+                + (lines[i].size() == 1 ? " line, but " : " lines, but ") + std::to_string(LinesNeeded[i]) + " are needed."
+                + MendText(folder);
             return result;
         }
     }

@@ -28,7 +28,9 @@ inline constexpr std::array<std::string_view, 4> NameTableFiles = {NoteNamesFile
 
 struct NameTablesResult {
     std::optional<NameTables> Tables;
-    std::string Error; // names the file that is missing, unreadable or short
+    // Names the file that is missing, unreadable or short and, on a second line,
+    // how to put the tables back: reinstall the package, or fill the folder.
+    std::string Error;
 };
 
 // The tables from the contents of the four files (index 0..3 in the order of

@@ -1,35 +1,55 @@
-// A file written piece by piece that replaces its target only when complete:
-// for outputs too large to build in memory first, such as a render.
+// The one way a file is replaced: written under a short hidden name beside the
+// target, given the old file's mode, owner and group, flushed to the disk,
+// renamed over the target, and the folder flushed. A song save writes its
+// image at once; a render streams its frames and fills in its header last.
 #pragma once
 
 #include "filepath.h"
 
-#include <QSaveFile>
+#include <QByteArray>
 #include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class AtomicFileWriter {
 public:
-    // QSaveFile names files by text, so a path whose bytes text cannot carry
-    // (not UTF-8) is refused by Open rather than written under another name.
-    explicit AtomicFileWriter(const FilePath& path);
+    // The path is used by its bytes, whatever they are; a symbolic link is
+    // followed and kept.
+    explicit AtomicFileWriter(FilePath path);
+    // Removes the temporary file of a writer that was not committed.
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    // Refuses a target that exists but is no regular file, as the saves do.
+    // Creates the temporary file. Refuses a path no system call can name, a
+    // target that exists but is no regular file (a folder, a device, a pipe) and
+    // one this process may not write; until Commit the target is untouched.
     bool Open();
-    bool Write(const void* data, qint64 size);
+    bool Write(const void* data, std::size_t size);
     // Writes over bytes written before, for a header whose sizes come last.
-    bool WriteAt(qint64 offset, const void* data, qint64 size);
-    // Puts the file in place of the target; until then the target is untouched.
+    bool WriteAt(std::uint64_t offset, const void* data, std::size_t size);
+    // Puts the file in place of the target. False when a step failed; only a
+    // failed flush of the folder leaves the new contents in place.
     bool Commit();
+    // The step that failed, the path and the system's own words.
     QString ErrorText() const { return error_; }
 
 private:
-    bool Fail();
+    bool Fail(const char* step, const QByteArray& path, int error);
+    bool Refuse(const QString& text);
+    bool FlushBuffer();
+    void Discard();
 
     FilePath path_;
-    QSaveFile file_;
+    QByteArray target_; // the path with its links followed
+    QByteArray name_;   // the target's name within its folder
+    QByteArray temporary_;
+    int folder_ = -1;
+    bool flushFolder_ = false;
+    int file_ = -1;
+    std::vector<char> buffer_;
     QString error_;
     bool failed_ = false;
 };

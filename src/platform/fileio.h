@@ -19,9 +19,9 @@ inline constexpr qint64 MaxFileSize = 0x7FFFFFFF;
 // the reader reaches.
 std::optional<ByteString> ReadWholeFile(const FilePath& path);
 
-// Writes bytes to a temporary file beside path (a short hidden ".brontavel-"
-// name), flushes it to the disk, renames it over path and flushes the folder; a
-// symbolic link is followed and kept. The old file's mode is kept, and its owner
+// Writes bytes through AtomicFileWriter: to a temporary file beside path (a
+// short hidden ".brontavel-" name), flushes it to the disk, renames it over path
+// and flushes the folder; a symbolic link is followed and kept. The old file's mode is kept, and its owner
 // and group where this process may set them. A path that exists but is no regular
 // file (a folder, a device, a pipe) or is not writable is refused. On failure
 // errorText (if given) receives the reason, no temporary file is left, and path
@@ -40,6 +40,14 @@ inline bool ReplaceFileAtomically(const QString& path, const ByteString& bytes, 
 {
     return ReplaceFileAtomically(FilePath::FromText(path), bytes, errorText);
 }
+
+// True when both paths name one existing file (the same device and inode),
+// whatever the names and links that lead to it.
+bool IsSameFile(const FilePath& a, const FilePath& b);
+
+// The first size bytes of the regular file at path (fewer when it is shorter),
+// or nothing when it cannot be opened or is no regular file.
+std::optional<QByteArray> ReadFileStart(const FilePath& path, qsizetype size);
 
 // The folder holding the running program.
 QString ProgramFolder();

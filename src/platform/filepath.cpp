@@ -9,29 +9,6 @@ bool IsContinuation(unsigned char b, unsigned char low = 0x80, unsigned char hig
     return b >= low && b <= high;
 }
 
-// The length of the valid UTF-8 sequence at bytes[i], or 0 when there is none:
-// overlong forms, surrogates and code points past U+10FFFF are not valid.
-int SequenceLength(const QByteArray& bytes, qsizetype i)
-{
-    const auto at = [&](qsizetype k) { return i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0; };
-    const unsigned char lead = at(0);
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return IsContinuation(at(1)) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-        return IsContinuation(at(1), low, high) && IsContinuation(at(2)) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        return IsContinuation(at(1), low, high) && IsContinuation(at(2)) && IsContinuation(at(3)) ? 4 : 0;
-    }
-    return 0;
-}
-
 void AppendUtf8(QByteArray& out, char32_t c)
 {
     if (c < 0x80) {
@@ -52,6 +29,27 @@ void AppendUtf8(QByteArray& out, char32_t c)
 }
 
 } // namespace
+
+int Utf8SequenceLength(const QByteArray& bytes, qsizetype i)
+{
+    const auto at = [&](qsizetype k) { return i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0; };
+    const unsigned char lead = at(0);
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return IsContinuation(at(1)) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        return IsContinuation(at(1), low, high) && IsContinuation(at(2)) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        return IsContinuation(at(1), low, high) && IsContinuation(at(2)) && IsContinuation(at(3)) ? 4 : 0;
+    }
+    return 0;
+}
 
 FilePath FilePath::FromNative(QByteArray bytes)
 {
@@ -106,7 +104,7 @@ QString ArgumentText(const char* arg)
     QString text;
     text.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size();) {
-        const int length = SequenceLength(bytes, i);
+        const int length = Utf8SequenceLength(bytes, i);
         if (length == 0) {
             text += QChar(static_cast<char16_t>(EscapeBase + static_cast<unsigned char>(bytes[i])));
             ++i;

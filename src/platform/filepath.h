@@ -50,6 +50,10 @@ private:
     QByteArray bytes_;
 };
 
+// The length of the valid UTF-8 sequence at bytes[i], or 0 when there is none:
+// overlong forms, surrogates and code points past U+10FFFF are not valid.
+int Utf8SequenceLength(const QByteArray& bytes, qsizetype i);
+
 // argv[i] as text that keeps every byte: UTF-8 decodes as usual, and each byte
 // that is not part of valid UTF-8 becomes the lone surrogate U+DC00 + byte,
 // which no decoded text holds. Only for carrying an argument through

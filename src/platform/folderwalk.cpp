@@ -54,33 +54,39 @@ int FolderWalk::Enter(const QByteArray& path)
         return errno;
     Level level;
     level.Path = path;
-    errno = 0;
-    while (const dirent* entry = ::readdir(folder)) {
+    for (;;) {
+        // Only readdir's own failure counts: a look at an entry that vanished
+        // meanwhile leaves errno set.
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (!entry)
+            break;
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
             // Some file systems do not say; lstat does, and a link stays a link.
             struct stat info {};
             const QByteArray full = Joined(path, name.data(), name.size());
-            isFolder = ::lstat(full.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+            if (::lstat(full.constData(), &info) == 0)
+                type = static_cast<unsigned char>(IFTODT(info.st_mode));
         }
+        const bool isFolder = type == DT_DIR;
         if (!isFolder && !HasMidiName(QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size()))))
             continue;
-        if (!isFolder && entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) {
+        if (type == DT_LNK) {
             // A link to a folder is not followed; a link to anything else is
             // taken like the other files, and the reading tells what it is.
             struct stat info {};
             const QByteArray full = Joined(path, name.data(), name.size());
-            if (entry->d_type == DT_LNK && ::stat(full.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            if (::stat(full.constData(), &info) == 0 && S_ISDIR(info.st_mode))
                 continue;
         }
         std::string key(name);
         if (isFolder)
             key += '/';
-        level.Names.push_back({std::move(key), isFolder, entry->d_type == DT_REG});
-        errno = 0;
+        level.Names.push_back({std::move(key), isFolder, type == DT_REG});
     }
     const int error = errno;
     ::closedir(folder);

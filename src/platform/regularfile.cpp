@@ -61,8 +61,18 @@ RegularFileOpen OpenRegularFile(const QByteArray& path, bool listedRegular)
     // opened before it is known to be a regular file.
     struct stat before {};
     if (!listedRegular) {
-        if (::stat(path.constData(), &before) != 0)
-            return Failed(errno);
+        if (::stat(path.constData(), &before) != 0) {
+            const int error = errno;
+            // A link that leads nowhere was never there to be found.
+            struct stat link {};
+            if (error == ENOENT && ::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+                RegularFileOpen result;
+                result.Problem = ReadProblem::DanglingLink;
+                result.Error = error;
+                return result;
+            }
+            return Failed(error);
+        }
         if (auto refused = Refusal(before))
             return std::move(*refused);
     }

@@ -12,6 +12,7 @@
 enum class ReadProblem {
     None,
     Missing,    // nothing by that name (any more)
+    DanglingLink, // a symbolic link whose target does not exist
     NotRegular, // a folder, a pipe, a device or a socket
     TooLarge,   // larger than any Midi file can be
     System,     // the system refused: Error holds its errno

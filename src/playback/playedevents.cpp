@@ -1,5 +1,7 @@
 #include "playedevents.h"
 
+#include "tempomap.h"
+
 #include <algorithm>
 
 namespace {
@@ -11,15 +13,7 @@ constexpr std::uint8_t SysexEnd = 0xF7;
 
 std::vector<int> PlayedTracks(const Song& song, int shownTrack)
 {
-    std::vector<int> tracks;
-    if (song.Format == 2) {
-        if (shownTrack >= 1 && shownTrack <= song.TrackCount())
-            tracks.push_back(shownTrack);
-        return tracks;
-    }
-    for (int t = 1; t <= song.TrackCount(); ++t)
-        tracks.push_back(t);
-    return tracks;
+    return TimingTracks(song, shownTrack);
 }
 
 bool IsChasedEvent(const TrackEvent& event)

@@ -1,6 +1,7 @@
 // Every text the reader and the writer show, in one place.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,28 @@ std::string BadVarLen(int n);
 std::string TooManyEvents(int n);
 std::string FirstEventData(int n);
 std::string ParameterTooLarge(int n);
+
+// n with a comma between groups of three digits: "10,516", for the reports.
+std::string GroupedNumber(std::int64_t n);
+
+// What the reader met when it gave the general read error, for a report that
+// names the cause beside the message (which stays as it is).
+namespace cause {
+inline constexpr std::string_view ReadFailed =
+    "the file could not be read there (it shrank after it was opened, or the disk failed)";
+inline constexpr std::string_view EndsInHeader = "the file ends inside the MThd chunk";
+inline constexpr std::string_view HeaderLengthTooLarge = "the MThd chunk declares a length of 2,147,483,648 bytes or more";
+inline constexpr std::string_view TooManyRecords =
+    "the song holds more than 32,767 meta and system-exclusive events, more than its data pool can take";
+std::string EndsBeforeTrack(int n, int tracks);     // "the file ends before track 3 of the 4 tracks the header declares"
+std::string TrackBeyondAddresses(int n);            // a chunk past the signed 32-bit positions
+std::string EndsInTrackHeader(int n);
+std::string TrackLengthTooLarge(int n);
+std::string EndsInsideTrack(int n, std::int64_t declared); // "the file ends inside track 4, which declares 10,516 bytes"
+std::string LastEventPastEnd(int n);
+std::string DataPastEnd(int n, std::int64_t length);
+std::string TimeTooLarge(int n);
+} // namespace cause
 
 inline constexpr std::string_view ProcessingError =
     "An error occurred while the Midi data was being processed.\r\n"

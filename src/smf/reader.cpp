@@ -15,18 +15,26 @@ namespace {
 // Threads pay off only once a file holds real work to share.
 constexpr std::size_t ParallelFrom = 1 << 20;
 
+#ifndef BRONTAVEL_SMALL_READ_LIMITS
 // What one read of a file takes at the most: the header's cursor jumps from one
 // chunk header to the next, a track's window moves on through its events.
 constexpr std::size_t HeaderWindow = 4096;
 constexpr std::size_t TrackWindow = 1 << 20;
 
-// The most an event reads before its data: delta time, status, meta type, length.
-constexpr std::size_t EventHead = 16;
-
 // The leading chunks up to this length each are read at once, with everything
 // before them, into one image of the file's start; a longer chunk, and every one
 // after it, is read through a window that moves on.
 constexpr std::size_t WholeChunk = std::size_t(4) << 20;
+#else
+// The fuzz target's build: limits of a few bytes, so that short inputs take the
+// moving windows' paths and those of an image cut short.
+constexpr std::size_t HeaderWindow = 24;
+constexpr std::size_t TrackWindow = 20;
+constexpr std::size_t WholeChunk = 40;
+#endif
+
+// The most an event reads before its data: delta time, status, meta type, length.
+constexpr std::size_t EventHead = 16;
 
 // Where a track's events are read from: the image, or a window on the file.
 enum class EventBytes { Image, Window };
@@ -57,6 +65,7 @@ public:
         Song song;
         if (const auto stop = ReadAll(song)) {
             if (*stop == Stop::ReadFailure) {
+                at_.Cause = std::move(cause_);
                 Locate();
                 ReportReadFailure(prompter_);
             }
@@ -86,19 +95,34 @@ private:
         return ConfirmWarning(prompter_, text);
     }
 
+    // The general read error is due, for the cause given.
+    std::optional<Stop> Unreadable(std::string cause)
+    {
+        cause_ = std::move(cause);
+        return Stop::ReadFailure;
+    }
+
+    // Why the header's cursor found no bytes where the file should have them.
+    std::string RanOut(std::string_view ends) const
+    {
+        return std::string(in_.ReadFailed() ? smfmsg::cause::ReadFailed : ends);
+    }
+
     // The header's fields, at their offsets in the file.
-    void AtHeader(std::int64_t offset) { at_ = {offset, 0, std::nullopt}; }
+    void AtHeader(std::int64_t offset) { at_ = {offset, 0, std::nullopt, {}}; }
 
     std::optional<Stop> ReadAll(Song& song)
     {
         AtHeader(0);
         if (!in_.Tag("MThd"))
-            return in_.ReadFailed() ? Stop::ReadFailure : Error(smfmsg::NotMidi);
+            return in_.ReadFailed() ? Unreadable(std::string(smfmsg::cause::ReadFailed)) : Error(smfmsg::NotMidi);
 
         AtHeader(4);
         const auto headerLength = in_.BigEndian(4);
+        // A length that does not fit has been read; one cut short has not.
         if (!headerLength)
-            return Stop::ReadFailure;
+            return Unreadable(in_.Position() > 4 ? std::string(smfmsg::cause::HeaderLengthTooLarge)
+                                                 : RanOut(smfmsg::cause::EndsInHeader));
         if (*headerLength < 6)
             return Error(smfmsg::HeaderTooShort);
         if (*headerLength > 6 && !Confirm(smfmsg::HeaderTooLong))
@@ -107,7 +131,7 @@ private:
         AtHeader(8);
         const auto format = in_.BigEndian(2);
         if (!format)
-            return Stop::ReadFailure;
+            return Unreadable(RanOut(smfmsg::cause::EndsInHeader));
         if (*format > 2) {
             if (*format >= 256)
                 return Error(smfmsg::FormatInvalidError);
@@ -119,7 +143,7 @@ private:
         AtHeader(10);
         const auto tracks = in_.BigEndian(2);
         if (!tracks)
-            return Stop::ReadFailure;
+            return Unreadable(RanOut(smfmsg::cause::EndsInHeader));
         if (*format == 0 && *tracks > 1 && !Confirm(smfmsg::Format0ManyTracks))
             return Stop::Shown;
         if (*tracks == 0)
@@ -130,7 +154,7 @@ private:
         AtHeader(12);
         const auto division = in_.BigEndian(2);
         if (!division)
-            return Stop::ReadFailure;
+            return Unreadable(RanOut(smfmsg::cause::EndsInHeader));
         if (*division == 0 && !Confirm(smfmsg::ZeroTicksPerBeat))
             return Stop::Shown;
         if (*division >= 32768 && (*division & 255) == 0 && !Confirm(smfmsg::ZeroTicksPerFrame))
@@ -149,9 +173,9 @@ private:
         for (std::size_t i = 0; i < chunks.size(); ++i) {
             const Chunk& chunk = chunks[i];
             const int n = static_cast<int>(i) + 1;
-            at_ = {chunk.Start, n, std::nullopt};
+            at_ = {chunk.Start, n, std::nullopt, {}};
             if (chunk.Problem)
-                return chunk.Problem->empty() ? Stop::ReadFailure : Error(*chunk.Problem);
+                return chunk.Problem->empty() ? Unreadable(chunk.Cause) : Error(*chunk.Problem);
             if (chunk.Empty()) {
                 if (!Confirm(smfmsg::TrackLengthZero(n)))
                     return Stop::Shown;
@@ -173,6 +197,7 @@ private:
         std::size_t Begin = 0;
         std::int64_t End = 0;
         std::optional<std::string> Problem;
+        std::string Cause; // for the general read error
 
         bool Empty() const { return static_cast<std::int64_t>(Begin) == End; }
     };
@@ -185,6 +210,7 @@ private:
         std::vector<std::int32_t> RecordEvents; // the event that holds each record
         bool Failed = false;
         std::optional<std::string> Message; // none for the general read error
+        std::string Cause;                  // then what the reader met
         MessagePlace FailedAt;              // where it failed, when it did
         std::int64_t LastEventOffset = -1;
     };
@@ -200,14 +226,22 @@ private:
             Chunk& chunk = chunks.emplace_back();
             chunkStart += 8 + chunkLength;
             chunk.Start = chunkStart;
-            // 1-based positions must stay within the signed 32-bit range.
-            if (chunkStart + 1 > INT32_MAX || chunkStart > static_cast<std::int64_t>(size_)) {
+            const auto unreadable = [&chunk](std::string cause) {
                 chunk.Problem = std::string();
+                chunk.Cause = std::move(cause);
+            };
+            // 1-based positions must stay within the signed 32-bit range.
+            if (chunkStart + 1 > INT32_MAX) {
+                unreadable(smfmsg::cause::TrackBeyondAddresses(n));
+                break;
+            }
+            if (chunkStart >= static_cast<std::int64_t>(size_)) {
+                unreadable(smfmsg::cause::EndsBeforeTrack(n, tracks));
                 break;
             }
             in_.MoveTo(static_cast<std::size_t>(chunkStart));
             if (!in_.Has(4)) {
-                chunk.Problem = std::string();
+                unreadable(RanOut(smfmsg::cause::EndsInTrackHeader(n)));
                 break;
             }
             if (!in_.Tag("MTrk")) {
@@ -216,7 +250,9 @@ private:
             }
             const auto length = in_.BigEndian(4);
             if (!length) {
-                chunk.Problem = std::string();
+                unreadable(in_.Position() == static_cast<std::size_t>(chunkStart) + 8
+                               ? smfmsg::cause::TrackLengthTooLarge(n)
+                               : RanOut(smfmsg::cause::EndsInTrackHeader(n)));
                 break;
             }
             chunkLength = *length;
@@ -266,10 +302,10 @@ private:
         // A track stops at its first failure, so every record it holds came before
         // that: a pool that overflows overflowed first.
         if (decoded.Records.size() > static_cast<std::size_t>(MaxDataRecords - song.DataCount()))
-            return Stop::ReadFailure;
+            return Unreadable(std::string(smfmsg::cause::TooManyRecords));
         if (decoded.Failed) {
             at_ = decoded.FailedAt;
-            return decoded.Message ? Error(*decoded.Message) : Stop::ReadFailure;
+            return decoded.Message ? Error(*decoded.Message) : Unreadable(std::move(decoded.Cause));
         }
         const int offset = song.DataCount();
         for (std::size_t r = 0; r < decoded.Records.size(); ++r) {
@@ -310,13 +346,20 @@ private:
         const auto failAt = [&](std::size_t offset, std::optional<std::string> message) {
             out.Failed = true;
             out.Message = std::move(message);
-            out.FailedAt = {static_cast<std::int64_t>(offset), n, tick};
+            out.FailedAt = {static_cast<std::int64_t>(offset), n, tick, {}};
         };
         const auto fail = [&](std::optional<std::string> message) { failAt(eventStart, std::move(message)); };
         // Every read within an event is a plain read of memory: a window is moved
         // on between events (to hold at least EventHead bytes) and for long data.
         // Positions in the file are base + the cursor's.
         [[maybe_unused]] WindowOf<From> window = WindowFor<From>(chunk);
+        // The general read error, for what the reader met; the texts are made
+        // out of the loop's way.
+        const auto unreadable = [&](Unmet why, std::int64_t length = 0) {
+            fail({});
+            SetCause<From>(out, why, window, chunk, n, length);
+        };
+        const auto ranOut = [&] { unreadable(Unmet::Bytes); };
         std::size_t base = 0;
         ByteCursor in = FirstBytes<From>(window, chunk, base);
         const auto here = [&] { return base + in.Position(); };
@@ -339,12 +382,12 @@ private:
             tick.reset();
             const auto delta = in.VarLen();
             if (!delta)
-                return fail({});
+                return ranOut();
             if (*delta < 0)
                 return fail(smfmsg::BadVarLen(n));
             time += *delta;
             if (time > INT32_MAX)
-                return fail({});
+                return unreadable(Unmet::Time);
             if (events.size() >= static_cast<std::size_t>(MaxEvents))
                 return fail(smfmsg::TooManyEvents(n));
             TrackEvent event;
@@ -353,7 +396,7 @@ private:
 
             std::uint8_t status = 0;
             if (!in.Peek(status))
-                return fail({});
+                return ranOut();
             if (status >= 128) {
                 event.Kind = status >> 4;
                 event.Channel = status & 15;
@@ -369,7 +412,7 @@ private:
             case EventKind::Instrument:
             case EventKind::ChannelAftertouch:
                 if (!in.Byte(event.Data1))
-                    return fail({});
+                    return ranOut();
                 if (event.Data1 >= 128)
                     return failAt(here() - 1, smfmsg::ParameterTooLarge(n));
                 break;
@@ -378,12 +421,12 @@ private:
                 out.RecordEvents.push_back(static_cast<std::int32_t>(events.size()));
                 DataRecord& record = out.Records.emplace_back();
                 if (event.Channel == SystemEvent::Meta && !in.Byte(record.MetaType))
-                    return fail({});
+                    return ranOut();
                 event.SetDataIndex(static_cast<int>(out.Records.size()));
                 const std::size_t lengthStart = here();
                 const auto length = in.VarLen();
                 if (!length)
-                    return fail({});
+                    return ranOut();
                 if (*length < 0)
                     return failAt(lengthStart, smfmsg::BadVarLen(n));
                 auto data = in.Take(static_cast<std::size_t>(*length));
@@ -396,13 +439,15 @@ private:
                     }
                 }
                 if (!data)
-                    return fail({});
+                    return static_cast<std::size_t>(*length) > size_ - here()
+                        ? unreadable(Unmet::Data, *length)
+                        : ranOut();
                 record.Data.assign(data->begin(), data->end());
                 break;
             }
             default: // the channel kinds with two data bytes
                 if (!in.TwoBytes(event.Data1, event.Data2))
-                    return fail({});
+                    return ranOut();
                 if (event.Data1 >= 128 || event.Data2 >= 128)
                     return failAt(here() - (event.Data1 >= 128 ? 2 : 1), smfmsg::ParameterTooLarge(n));
                 break;
@@ -417,9 +462,28 @@ private:
     template <EventBytes From>
     using WindowOf = std::conditional_t<From == EventBytes::Window, CursorWindow, NoWindow>;
 
-    // A track's window reads ahead no further than the chunk's length within the
-    // file, and the head of an event that starts in its last bytes, so that the
-    // last events need no reads of their own.
+    // What a track's events did not find: bytes where the file should have
+    // them, a time that fits, data within the file.
+    enum class Unmet { Bytes, Time, Data };
+
+    template <EventBytes From>
+    [[gnu::cold, gnu::noinline]] void SetCause(TrackDecode& out, Unmet why, [[maybe_unused]] const WindowOf<From>& window,
+                                               const Chunk& chunk, int n, std::int64_t length) const
+    {
+        if (why == Unmet::Time)
+            out.Cause = smfmsg::cause::TimeTooLarge(n);
+        else if (why == Unmet::Data)
+            out.Cause = smfmsg::cause::DataPastEnd(n, length);
+        else if (From == EventBytes::Window && WindowFailed(window))
+            out.Cause = smfmsg::cause::ReadFailed;
+        else if (chunk.End > static_cast<std::int64_t>(size_))
+            out.Cause = smfmsg::cause::EndsInsideTrack(n, chunk.End - static_cast<std::int64_t>(chunk.Begin));
+        else
+            out.Cause = smfmsg::cause::LastEventPastEnd(n);
+    }
+    static bool WindowFailed(const CursorWindow& window) { return window.Failed(); }
+    static bool WindowFailed(const NoWindow&) { return false; }
+
     template <EventBytes From>
     WindowOf<From> WindowFor(const Chunk& chunk) const
     {
@@ -455,7 +519,7 @@ private:
     std::optional<Stop> CheckEnd(const Song& song, const Track& track, const TrackDecode& decoded, int n)
     {
         const TrackEvent& last = track.Events.back();
-        at_ = {decoded.LastEventOffset, n, last.Time};
+        at_ = {decoded.LastEventOffset, n, last.Time, {}};
         if (last.IsMeta()) {
             const DataRecord& record = song.Record(last.DataIndex());
             if (record.MetaType == MetaType::EndOfTrack) {
@@ -478,6 +542,7 @@ private:
     Prompter& prompter_;
     std::vector<MessagePlace>* places_;
     MessagePlace at_; // where the next message points
+    std::string cause_; // of the general read error, once it is due
 };
 
 } // namespace

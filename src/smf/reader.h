@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 // Where in the file a message of the reader points, so that a person can find
@@ -19,6 +20,7 @@ struct MessagePlace {
     std::int64_t Offset = -1;         // 0-based offset of the chunk, event or byte the message is about
     int Track = 0;                    // 1-based track number; 0 for the header chunk
     std::optional<std::int32_t> Tick; // the time of the event the message is about
+    std::string Cause;                // for the general read error: what the reader met there
 };
 
 // Reads the whole file image. Errors and warnings go through the prompter in the

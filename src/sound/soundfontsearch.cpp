@@ -1,5 +1,6 @@
 #include "soundfontsearch.h"
 
+#include "fileio.h"
 #include "soundmessages.h"
 
 #include <QFileInfo>
@@ -11,15 +12,27 @@ bool IsFont(const QString& path)
     return QFileInfo(path).isFile();
 }
 
-} // namespace
-
-QStringList DebianSoundFonts()
+// A SoundFont 2 file is a RIFF file of form "sfbk". FluidSynth is given
+// nothing else: on another file it asserts on the terminal before it fails.
+SoundFontChoice Checked(const QString& path)
 {
-    return {QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2"), QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"),
-            QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2")};
+    const std::optional<QByteArray> start = ReadFileStart(FilePath::FromText(path), 12);
+    if (!start)
+        return {{}, soundmsg::SoundFontUnreadable(path)};
+    if (start->size() < 12 || !start->startsWith("RIFF") || start->mid(8, 4) != "sfbk")
+        return {{}, soundmsg::NotASoundFont(path)};
+    return {path, {}};
 }
 
-SoundFontChoice FindSoundFont(const QString& named)
+} // namespace
+
+QStringList DebianSoundFonts(const QString& folder)
+{
+    return {folder + QStringLiteral("/FluidR3_GM.sf2"), folder + QStringLiteral("/TimGM6mb.sf2"),
+            folder + QStringLiteral("/default-GM.sf2")};
+}
+
+SoundFontChoice FindSoundFont(const QString& named, const QString& folder)
 {
     QString chosen = named;
     if (chosen.isEmpty())
@@ -27,10 +40,10 @@ SoundFontChoice FindSoundFont(const QString& named)
     if (!chosen.isEmpty()) {
         if (!IsFont(chosen))
             return {{}, soundmsg::SoundFontMissing(chosen)};
-        return {chosen, {}};
+        return Checked(chosen);
     }
-    for (const QString& path : DebianSoundFonts())
+    for (const QString& path : DebianSoundFonts(folder))
         if (IsFont(path))
-            return {path, {}};
+            return Checked(path);
     return {{}, soundmsg::NoSoundFont()};
 }

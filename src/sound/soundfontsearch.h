@@ -10,9 +10,13 @@ struct SoundFontChoice {
     QString Error; // why not
 };
 
-// The fonts Debian's packages install, the larger first.
-QStringList DebianSoundFonts();
+// Where Debian's packages install their sound fonts.
+inline constexpr char DebianSoundFontFolder[] = "/usr/share/sounds/sf2";
+
+// The fonts Debian's packages install in that folder, the larger first.
+QStringList DebianSoundFonts(const QString& folder = QLatin1String(DebianSoundFontFolder));
 
 // named: the --soundfont value, or empty. A named font or the variable's must
-// exist; the Debian fonts are taken when present.
-SoundFontChoice FindSoundFont(const QString& named);
+// exist; the Debian fonts in folder are taken when present. The font found must
+// begin as a SoundFont 2 file does.
+SoundFontChoice FindSoundFont(const QString& named, const QString& folder = QLatin1String(DebianSoundFontFolder));

@@ -1,5 +1,7 @@
 #include "soundmessages.h"
 
+#include "soundfontsearch.h"
+
 #include <QStringList>
 
 namespace soundmsg {
@@ -42,14 +44,29 @@ QString SoundFontMissing(const QString& path)
     return QStringLiteral("The sound font %1 does not exist or is no regular file.").arg(path);
 }
 
+QString SoundFontUnreadable(const QString& path)
+{
+    return QStringLiteral("The sound font %1 could not be read.").arg(path);
+}
+
+QString NotASoundFont(const QString& path)
+{
+    return QStringLiteral("The file %1 is no sound font: a SoundFont 2 file begins with a RIFF \"sfbk\" header.")
+        .arg(path);
+}
+
 QString Failure(const AudioResult& result, const QString& soundFont)
 {
     switch (result.Failure) {
     case AudioFailure::None: return {};
-    case AudioFailure::SoundFontNotLoaded:
-        return WithDetail(QStringLiteral("The sound font %1 could not be loaded.").arg(soundFont), result.Detail)
-            + QStringLiteral("\nInstall the Debian package %1, or name another .sf2 file.")
-                  .arg(QLatin1String(SoundFontPackage));
+    case AudioFailure::SoundFontNotLoaded: {
+        const QString text =
+            WithDetail(QStringLiteral("The sound font %1 could not be loaded").arg(soundFont), result.Detail) + '.';
+        if (!DebianSoundFonts().contains(soundFont))
+            return text;
+        return text + QStringLiteral("\nInstall the Debian package %1, or name another .sf2 file.")
+                          .arg(QLatin1String(SoundFontPackage));
+    }
     case AudioFailure::SynthNotCreated:
         return WithDetail(QStringLiteral("FluidSynth could not start its synthesizer."), result.Detail);
     case AudioFailure::NoAudioDevice:

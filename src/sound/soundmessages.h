@@ -15,7 +15,11 @@ QString ModuleMissing(const QStringList& searched);
 QString ModuleNotOpened(const QString& path, const QString& reason);
 QString NoSoundFont();
 QString SoundFontMissing(const QString& path);
-// The text for a failed render or play with the sound font it used.
+QString SoundFontUnreadable(const QString& path);
+QString NotASoundFont(const QString& path);
+// The text for a failed render or play with the sound font it used. The hint to
+// install a Debian font is given only when the font was one of theirs, not a
+// file the user named.
 QString Failure(const AudioResult& result, const QString& soundFont);
 
 } // namespace soundmsg

@@ -18,6 +18,7 @@ void EventListModel::Rebuild(int t, const EventFilter& filter)
     events_.clear();
     playedRow_ = -1;
     track_ = (t >= 1 && t <= song_.TrackCount()) ? t : 0;
+    column_ = unit_ == TimeUnit::Ticks ? TimeColumn() : TimeColumn(song_, track_, unit_);
     if (track_ != 0) {
         const std::vector<TrackEvent>& events = song_.TrackAt(track_).Events;
         events_.reserve(events.size());
@@ -28,11 +29,21 @@ void EventListModel::Rebuild(int t, const EventFilter& filter)
     endResetModel();
 }
 
+void EventListModel::SetEncoding(TextEncoding resolved)
+{
+    if (resolved == encoding_)
+        return;
+    encoding_ = resolved;
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole});
+}
+
 void EventListModel::Clear()
 {
     beginResetModel();
     events_.clear();
     events_.shrink_to_fit();
+    column_ = TimeColumn();
     playedRow_ = -1;
     track_ = 0;
     endResetModel();
@@ -48,6 +59,13 @@ bool EventListModel::Shows(int row, const EventFilter& filter) const
 
 void EventListModel::RedrawRow(int row)
 {
+    // An edit of one event can move the times of every later one (a tempo, a
+    // signature): the column is built again and every line redrawn.
+    if (column_.Shown() != TimeUnit::Ticks && rowCount() > 0) {
+        column_ = TimeColumn(song_, track_, unit_);
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole});
+        return;
+    }
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
@@ -106,8 +124,8 @@ QString EventListModel::LineText(int row, std::size_t limit) const
     if (!Listable(e) || !style_.Names)
         return {};
     scratch_.clear();
-    AppendEventLine(scratch_, song_, song_.Event(track_, e), style_, limit);
-    return QString::fromLatin1(scratch_.data(), static_cast<qsizetype>(scratch_.size()));
+    column_.AppendLine(scratch_, song_, e, song_.Event(track_, e), style_, limit);
+    return DecodeText(scratch_, encoding_);
 }
 
 int EventListModel::rowCount(const QModelIndex& parent) const

@@ -6,6 +6,8 @@
 #include "eventline.h"
 #include "nametables.h"
 #include "song.h"
+#include "textencoding.h"
+#include "timecolumn.h"
 
 #include <QAbstractListModel>
 
@@ -28,8 +30,14 @@ public:
     explicit EventListModel(const Song& song, QObject* parent = nullptr);
 
     void SetNames(const NameTables* names) { style_.Names = names; }
-    // Takes effect at the next Rebuild.
+    // Take effect at the next Rebuild.
     void SetUseFlats(bool useFlats) { style_.UseFlats = useFlats; }
+    void SetTimeUnit(TimeUnit unit) { unit_ = unit; }
+    // The encoding the texts are read in, resolved (never Automatic).
+    // A change redraws every line.
+    void SetEncoding(TextEncoding resolved);
+    // The unit the first column shows after the last Rebuild.
+    TimeUnit ShownUnit() const { return column_.Shown(); }
 
     // Lists the events of track t that filter lets through, in track order.
     void Rebuild(int t, const EventFilter& filter);
@@ -57,6 +65,10 @@ private:
 
     const Song& song_;
     LineStyle style_;
+    TimeUnit unit_ = TimeUnit::Ticks;
+    TextEncoding encoding_ = TextEncoding::Latin1;
+    // The first column of every event of the track, built at each rebuild.
+    TimeColumn column_;
     int track_ = 0;
     int playedRow_ = -1;
     std::vector<std::int32_t> events_;

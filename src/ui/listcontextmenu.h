@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -18,10 +19,11 @@ public:
     using Section = std::function<void(QMenu& menu, QPoint at)>;
 
     void AddSection(Section section) { sections_.push_back(std::move(section)); }
-    // Opens the menu at the viewport's point without waiting for a choice; the
-    // menu deletes itself once closed.
-    QMenu* Open(QWidget* viewport, QPoint at) const;
+    // Opens the menu at the viewport's point without waiting for a choice. It is
+    // the same menu at every opening, filled anew.
+    QMenu* Open(QWidget* viewport, QPoint at);
 
 private:
     std::vector<Section> sections_;
+    QPointer<QMenu> menu_;
 };

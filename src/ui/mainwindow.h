@@ -9,6 +9,9 @@
 #include "nametables.h"
 #include "song.h"
 #include "songdocument.h"
+#include "textencoding.h"
+#include "timecolumn.h"
+#include "timeframe.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -20,9 +23,12 @@
 
 class DialogRunner;
 class EventListModel;
+class GoToDialog;
 class FileChooser;
 class ListContextMenu;
 class Prompter;
+class QDragEnterEvent;
+class QDropEvent;
 class QKeyEvent;
 class QMenu;
 class SongPlayer;
@@ -36,6 +42,7 @@ class QMenu;
 class QAction;
 class QPushButton;
 class QRadioButton;
+class RepairDialog;
 
 // How the window shows the song, apart from the document.
 struct DisplayState {
@@ -99,6 +106,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Building and placing the controls (mainwindow_layout.cpp).
@@ -115,6 +124,11 @@ private:
     void Command8_Click();  // Save
     // Close with its question; false when the user kept the song.
     bool CloseSong();
+    // Reads the document's file (for a revert, again), or after the reader's
+    // error the repaired song the user takes (mainwindow_repair.cpp); false
+    // when there is no song.
+    bool OpenOrRepair(bool revert);
+    bool OfferRepair();
 
     // Event list, filters and selection (mainwindow_list.cpp).
     void Combo1_Click();
@@ -154,6 +168,26 @@ private:
     void PlayFromLine(int line);
     void StopPlayback();
     void ShowPlayedTick(qint64 tick);
+    // The time and text drop-downs, the played time, Go To and files dropped
+    // on the window (mainwindow_view.cpp).
+    void BuildViewControls();
+    void PlaceViewControls();
+    void LoadViewSettings();
+    // Keeps the two choices for the next run, once the user has made one.
+    void SaveViewSettings();
+    void Combo2_Click(); // Time
+    void Combo3_Click(); // Text
+    // The list anew in the chosen unit and encoding, the selected line kept.
+    void RebuildKeepingLine();
+    void GoTo_Click();
+    void ShowPlayedTime(qint64 tick);
+    // The list's unit and encoding set on the model before a rebuild.
+    void PrepareListView();
+    // Reads bars and clock time while the list shows them; empty for ticks.
+    TimeReader ListTimeReader() const;
+    // The encoding of the text dialogs and the data viewer, for the event to edit.
+    void PrepareTextDialogs(int t, int eventIndex);
+
     // The undo history's commands (mainwindow_history.cpp).
     void BuildHistoryCommands();
     void UpdateHistoryCommands();
@@ -174,8 +208,20 @@ private:
     SongPlayer* player_ = nullptr;
     std::unique_ptr<ListContextMenu> listMenu_;
     FileChooser* chooser_ = nullptr;
+    RepairDialog* repairDialog_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
+    GoToDialog* goTo_ = nullptr;
+    TimeUnit timeUnit_ = TimeUnit::Ticks;
+    TextEncoding textEncoding_ = TextEncoding::Latin1;
+    bool viewChosen_ = false;
+    // The maps of the song that plays, for the played time.
+    std::unique_ptr<SongTime> playedTime_;
+    struct ViewControls {
+        QComboBox* Combo2 = nullptr; // Time
+        QComboBox* Combo3 = nullptr; // Text
+        QLabel* Label9 = nullptr;    // the played time
+    } view_;
 
     struct Controls {
         QPushButton* Command1 = nullptr;

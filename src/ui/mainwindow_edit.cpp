@@ -19,6 +19,7 @@ void MainWindow::EditEvent(EditOrigin origin, int eventIndex)
     const int t = CurrentTrack();
     if (t == 0)
         return;
+    PrepareTextDialogs(t, eventIndex);
     DialogEventEditors editors(dialogs_, runner_, song_, t, eventIndex);
     const EditOutcome outcome = document_.EditEvent(t, eventIndex, origin, prompter_, editors);
     ApplyListRefresh(outcome.Refresh);
@@ -107,6 +108,7 @@ void MainWindow::Command5_Click()
     const Track& track = song_.TrackAt(t);
     const int line = SelectedLine();
     CreateEventDialog& dialog = dialogs_.CreateEvent();
+    dialog.SetTimeReader(ListTimeReader(), &prompter_);
     dialog.Prepare(AddUpperBound(track), AddInitialTimeText(track, line >= 0 ? model_->EventAt(line) : 0));
     runner_.Run(dialog);
     const std::optional<NewEventChoice> choice = dialog.Choice();
@@ -128,6 +130,7 @@ void MainWindow::Command10_Click()
     const Track& track = song_.TrackAt(t);
     const int i = model_->EventAt(line);
     ChangeTimeDialog& dialog = dialogs_.ChangeTime();
+    dialog.SetTimeReader(ListTimeReader(), &prompter_);
     dialog.Prepare(ChangeTimeBounds(track, i), song_.Event(t, i).Time);
     runner_.Run(dialog);
     if (!dialog.Accepted())

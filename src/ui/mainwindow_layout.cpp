@@ -234,6 +234,8 @@ void MainWindow::PlaceControls()
     place(c.Line1, {8, 304, 56, 1});
     place(c.Command6[1], {8, 312, 57, 25});
     place(c.Command6[0], {8, 340, 57, 25});
+    if (view_.Combo2)
+        PlaceViewControls();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -31,6 +31,8 @@ void MainWindow::RefreshEventList(int position)
         if (position >= model_->rowCount())
             return;
         if (model_->Shows(position, CurrentFilter())) {
+            // An edited text can change what Automatic reads the texts as.
+            PrepareListView();
             model_->RedrawRow(position);
             return;
         }
@@ -41,6 +43,7 @@ void MainWindow::RefreshEventList(int position)
         return;
     }
     const int t = CurrentTrack();
+    PrepareListView();
     model_->Rebuild(t, CurrentFilter());
     ui_.List1->setEnabled(true);
     SetPerEventButtons(false);

@@ -29,4 +29,10 @@ inline constexpr std::string_view RefreshError =
     "An error occurred while trying to refresh the file list.\r\n"
     "Make sure that the selected directory didn't disappear and that you still have the permission to reach it.";
 
+// Asked after the reader's error, when a file could not be opened.
+inline constexpr std::string_view RepairQuestion =
+    "Do you want to try to repair this Midi file?\r\n"
+    "Every change the repair makes is listed before the song opens, and the file itself stays as it is "
+    "until you save the repaired song.";
+
 } // namespace uimsg

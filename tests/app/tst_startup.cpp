@@ -59,20 +59,70 @@ private slots:
         QVERIFY(Brontavel({"--version"}, program).Out.contains("0.3"));
     }
 
+    // Qt's own window options still reach the window, before or after the file.
+    void windowOpensThroughTheModule_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("the file alone") << QStringList{"song.mid"};
+        QTest::newRow("-platform and its value") << QStringList{"-platform", "offscreen", "song.mid"};
+        QTest::newRow("--style=") << QStringList{"song.mid", "--style=Fusion"};
+        QTest::newRow("-reverse") << QStringList{"-reverse", "song.mid"};
+        QTest::newRow("a name with a dash after --") << QStringList{"--", "-song.mid"};
+    }
     void windowOpensThroughTheModule()
     {
+        QFETCH(QStringList, arguments);
         const QTemporaryDir dir;
-        const QString song = Write(dir, "song.mid", Closed);
+        Write(dir, "song.mid", Closed);
+        Write(dir, "-song.mid", Closed);
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("BRONTAVEL_EXIT_AFTER_FIRST_PAINT", "1");
         environment.insert("XDG_RUNTIME_DIR", dir.path()); // a QTemporaryDir is private, as Qt wants it
         process.setProcessEnvironment(environment);
-        process.start(BrontavelBinary, {song});
+        process.setWorkingDirectory(dir.path());
+        process.start(BrontavelBinary, arguments);
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 0);
         QCOMPARE(process.readAllStandardOutput(), QByteArray("painted\n"));
+    }
+
+    // An option nobody knows is a usage error before any window exists: the
+    // same with a display and without one.
+    void unknownOptionIsAUsageError_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("display");
+        QTest::newRow("--bogus, no display") << QStringList{"--bogus"} << false;
+        QTest::newRow("--bogus, offscreen") << QStringList{"--bogus"} << true;
+        QTest::newRow("-bogus before a file") << QStringList{"-bogus", "song.mid"} << true;
+        QTest::newRow("after a window option") << QStringList{"-platform", "offscreen", "--bogus=1"} << true;
+    }
+    void unknownOptionIsAUsageError()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, display);
+        const QTemporaryDir dir;
+        Write(dir, "song.mid", Closed);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        if (display)
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("BRONTAVEL_EXIT_AFTER_FIRST_PAINT", "1");
+        environment.insert("XDG_RUNTIME_DIR", dir.path());
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir.path());
+        process.start(BrontavelBinary, arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.startsWith("brontavel: Unknown option") && err.endsWith("Try 'brontavel --help' for more information.\n"),
+                 qPrintable(err));
     }
 
     void missingModuleIsNamed()

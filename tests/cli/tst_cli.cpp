@@ -128,7 +128,9 @@ private slots:
         } else {
             // The message names the place tried last.
             QCOMPARE(list.Err, "The name table file \"" + prefix.filePath("share/brontavel/NoteNames.txt")
-                                   + "\" is missing or cannot be read.\n");
+                                   + "\" is missing or cannot be read.\nReinstall the package brontavel, or put the "
+                                     "four name tables of the source's data folder in \""
+                                   + prefix.filePath("share/brontavel") + "\".\n");
         }
         // Only --list needs the tables.
         QCOMPARE(Brontavel({"--check", path}, program).Status, 0);

@@ -77,29 +77,49 @@ private slots:
         QCOMPARE(named.Out, top + "/e.txt\n" + top + "/a/y.mid\n" + top + "/midi\n3 files: 3 loaded, 0 refused\n");
     }
 
+    // Each message as a single check prints it, then its place in the file and,
+    // for the general read error, what the reader met.
     void blocksHoldTheMessagesOfASingleCheck_data()
     {
         QTest::addColumn<ByteString>("song");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<int>("status");
-        QTest::newRow("loads quietly") << Closed << false << 0;
-        QTest::newRow("warnings answered no") << Format3 << false << 1;
-        QTest::newRow("warnings answered yes") << Format3 << true << 0;
-        QTest::newRow("error") << NotMidi << false << 1;
-        QTest::newRow("general read error") << Song0(1, 96, {Hex("00 90 3C")}) << true << 1;
+        QTest::addColumn<QStringList>("places");
+        QTest::newRow("loads quietly") << Closed << false << 0 << QStringList();
+        QTest::newRow("warnings answered no") << Format3 << false << 1 << QStringList{"at byte 8 (header)"};
+        QTest::newRow("warnings answered yes") << Format3 << true << 0
+                                               << QStringList{"at byte 8 (header)", "at byte 22 (track 1, tick 0)"};
+        QTest::newRow("error") << NotMidi << false << 1 << QStringList{"at byte 0 (header)"};
+        QTest::newRow("general read error")
+            << Song0(1, 96, {Hex("00 90 3C")}) << true << 1
+            << QStringList{"at byte 22 (track 1, tick 0): an event of track 1 runs past its chunk's end and then past the "
+                           "end of the file"};
+        QTest::newRow("file cut short")
+            << smf({"MThd", u32(6), u16(1), u16(1), u16(96), "MTrk", u32(10516), Hex("00 90 3C 40 DA 16 80 3C")}) << true << 1
+            << QStringList{"at byte 26 (track 1, tick 11,542): the file ends inside track 1, which declares 10,516 bytes"};
+        QTest::newRow("error in a long track")
+            << smf({"MThd", u32(6), u16(1), u16(1), u16(96), "MTrk", u32(7322), Hex("00 FF 01 B9 10"), ByteString(7312, 'a'),
+                    Hex("83 60 90 3C 80")}) << true << 1
+            << QStringList{"at byte 7,343 (track 1, tick 480)"};
     }
     void blocksHoldTheMessagesOfASingleCheck()
     {
         QFETCH(ByteString, song);
         QFETCH(bool, yes);
         QFETCH(int, status);
+        QFETCH(QStringList, places);
         const QTemporaryDir dir;
         const QString path = Put(dir.path(), "song.mid", song);
         const QStringList options = yes ? QStringList{"--check", "--yes"} : QStringList{"--check"};
         const Result single = Brontavel(options + QStringList{path});
         QCOMPARE(single.Status, status);
         const Result twice = Brontavel(options + QStringList{path, path});
-        const QString block = path + "\n" + single.Out;
+        QStringList messages = single.Out.split("\n\n");
+        QCOMPARE(messages.takeLast(), QString());
+        QCOMPARE(messages.size(), places.size());
+        QString block = path + "\n";
+        for (qsizetype m = 0; m < messages.size(); ++m)
+            block += messages[m] + "\n" + places[m] + "\n\n";
         const QString summary = status == 0 ? "2 files: 2 loaded, 0 refused\n" : "2 files: 0 loaded, 2 refused\n";
         QCOMPARE(twice.Out, block + block + summary);
         QCOMPARE(twice.Status, status);
@@ -171,6 +191,7 @@ private slots:
         Put(dir.path(), "c.mid", Song0(1, 0xE728, {Hex("00 90 3C 40 00 FF 2F 00")}));
         Put(dir.path(), "d.mid", Song0(1, 96, {Hex("00 90 3C")}));
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("e.mid")).constData(), 0644), 0);
+        Put(dir.path(), "f.mid", NotMidi); // a message about byte 0
         const Result result = Brontavel({"--check", "--yes", "--json", dir.path()});
         QCOMPARE(result.Status, 1);
         // One file with --json is a report of one file too.
@@ -194,7 +215,9 @@ for o in objects[:-1]:
     shown = [o["path"].rsplit("/", 1)[1], str(o["loaded"])]
     for m in o["messages"]:
         assert m["kind"] in ("error", "warning", "note") and isinstance(m["text"], str) and "\r" not in m["text"]
-        shown.append(m["kind"] + "@" + ",".join(str(m.get(k, "-")) for k in ("offset", "track", "tick")))
+        assert not m["text"].endswith("\n"), m["text"]
+        shown.append(m["kind"] + "@" + ",".join(str(m.get(k, "-")) for k in ("offset", "track", "tick"))
+                     + ("/" + m["cause"] if "cause" in m else ""))
     if o["loaded"]:
         assert all(isinstance(o[k], int) for k in ("format", "tracks", "events"))
         shown += [str(o["format"]), str(o["tracks"]), o["division"], str(o["events"])]
@@ -209,9 +232,10 @@ print(objects[0]["messages"][0]["text"])
         QCOMPARE(parsed.Out, QString("a.mid True warning@8,-,- warning@22,1,0 3 1 Standard: 96 ticks per beat 1\n"
                                      "b.mid False error@41,2,16\n"
                                      "c.mid True 1 1 SMTPE: 103 fps, 40 ticks per frame 2\n"
-                                     "d.mid False error@22,1,0\n"
+                                     "d.mid False error@22,1,0/an event of track 1 runs past its chunk's end and then past the end of the file\n"
                                      "e.mid False error@-,-,-\n"
-                                     "{\"files\": 5, \"loaded\": 2, \"refused\": 2, \"unreadable\": 1}\n"
+                                     "f.mid False error@0,-,-\n"
+                                     "{\"files\": 6, \"loaded\": 2, \"refused\": 3, \"unreadable\": 1}\n"
                                      "Warning: this Midi file is in an invalid format.\nDo you want to proceed anyway?\n"));
     }
 
@@ -262,6 +286,40 @@ print(objects[0]["messages"][0]["text"])
         QCOMPARE(result.Status, 1);
     }
 
+    // Names that lead to no file, named on the command line or found by the
+    // search: each says why, and a link to nothing is no file that vanished.
+    void pathsThatLeadNowhere()
+    {
+        const QTemporaryDir dir;
+        const QString song = Put(dir.path(), "a.mid", Closed);
+        const QString folder = dir.filePath("songs");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(dir.filePath("nowhere.mid"), folder + "/dangling.mid"));
+        const QString missing = dir.filePath("gone.mid");
+        const QString insideAFile = song + "/x.mid"; // the folder part is a regular file
+        const Result result = Brontavel({"--check", missing, insideAFile, folder + "/dangling.mid", folder});
+        const QString none = "There is no file or folder by this name.\n\n";
+        const QString dangling = "This is a symbolic link that points at nothing.\n\n";
+        QCOMPARE(result.Out, missing + "\n" + none + insideAFile + "\n" + none + folder + "/dangling.mid\n" + dangling
+                     + folder + "/dangling.mid\n" + dangling + "4 files: 0 loaded, 0 refused, 4 unreadable\n");
+        QCOMPARE(result.Status, 1);
+    }
+
+    // 2 GiB is one byte more than a Midi file can address; sparse files cost
+    // no disk.
+    void sizesAroundTwoGiB()
+    {
+        const QTemporaryDir dir;
+        const QString largest = Put(dir.path(), "largest.mid", {});
+        const QString tooLarge = Put(dir.path(), "too-large.mid", {});
+        if (!QFile::resize(largest, 0x7FFFFFFF) || !QFile::resize(tooLarge, 0x80000000LL))
+            QSKIP("the scratch folder cannot hold sparse files of 2 GiB");
+        const Result result = Brontavel({"--check", dir.path()});
+        QCOMPARE(result.Out, largest + "\nNot a Midi file (MThd chunk not found).\nat byte 0 (header)\n\n" + tooLarge
+                     + "\nThis file is 2 GiB or larger, more than a Midi file can hold.\n\n"
+                     + "2 files: 0 loaded, 1 refused, 1 unreadable\n");
+    }
+
     void folderWithoutPermission()
     {
         const QTemporaryDir dir;
@@ -296,7 +354,7 @@ print(objects[0]["messages"][0]["text"])
         QVERIFY(WriteNative(folder + "/\xC3\xA9t\xC3\xA9.mid", Closed));
         const Result result = Brontavel({"--check", dir.path()});
         QCOMPARE(result.Out, dir.path() + "/caf\\xE9.mid\n" + dir.path() + "/x\\x0A\\x1B[2Jy\\\\.mid\n"
-                     + "Not a Midi file (MThd chunk not found).\n\n" + dir.path() + QString::fromUtf8("/\xC3\xA9t\xC3\xA9.mid\n")
+                     + "Not a Midi file (MThd chunk not found).\nat byte 0 (header)\n\n" + dir.path() + QString::fromUtf8("/\xC3\xA9t\xC3\xA9.mid\n")
                      + "3 files: 2 loaded, 1 refused\n");
         const Result json = Brontavel({"--check", "--json", dir.path()});
         QVERIFY(json.Out.startsWith("{\"path\":\"" + dir.path() + "/caf\\\\xE9.mid\",\"loaded\":true,"));

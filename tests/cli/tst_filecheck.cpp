@@ -110,6 +110,18 @@ private slots:
         QTest::newRow("line break and escape") << QByteArray("a\nb\x1B[31m") << "a\\x0Ab\\x1B[31m";
         QTest::newRow("tab, delete") << QByteArray("\t\x7F") << "\\x09\\x7F";
         QTest::newRow("c1 control") << QByteArray("a\xC2\x9B" "2J") << "a\\xC2\\x9B2J";
+        QTest::newRow("first c1 control") << QByteArray("\xC2\x80") << "\\xC2\\x80";
+        QTest::newRow("next line, c1") << QByteArray("a\xC2\x85" "b") << "a\\xC2\\x85b";
+        QTest::newRow("last c1 control") << QByteArray("\xC2\x9F") << "\\xC2\\x9F";
+        QTest::newRow("no-break space after c1 kept") << QByteArray("\xC2\xA0") << QString(QChar(0xA0));
+        QTest::newRow("right-to-left override") << QByteArray("evil\xE2\x80\xAE" "dim.mid") << "evil\\xE2\\x80\\xAEdim.mid";
+        QTest::newRow("left-to-right embedding") << QByteArray("\xE2\x80\xAA") << "\\xE2\\x80\\xAA";
+        QTest::newRow("line separator") << QByteArray("a\xE2\x80\xA8" "b") << "a\\xE2\\x80\\xA8b";
+        QTest::newRow("paragraph separator") << QByteArray("\xE2\x80\xA9") << "\\xE2\\x80\\xA9";
+        QTest::newRow("right-to-left mark") << QByteArray("\xE2\x80\x8F") << "\\xE2\\x80\\x8F";
+        QTest::newRow("arabic letter mark") << QByteArray("\xD8\x9C") << "\\xD8\\x9C";
+        QTest::newRow("isolates") << QByteArray("\xE2\x81\xA6\xE2\x81\xA9") << "\\xE2\\x81\\xA6\\xE2\\x81\\xA9";
+        QTest::newRow("dash beside the separators kept") << QByteArray("\xE2\x80\x94") << QString(QChar(0x2014));
         QTest::newRow("backslash doubled") << QByteArray("a\\x41") << "a\\\\x41";
     }
     void shownPaths()

@@ -54,6 +54,13 @@ struct Installation {
     }
 };
 
+// The second line of a name table's error: how to put the tables back.
+QString MendText(const Installation& installed)
+{
+    return "\nReinstall the package brontavel, or put the four name tables of the source's data folder in \""
+           + installed.dir.path() + "\".";
+}
+
 QByteArray Lines(const QByteArray& line, int count, const QByteArray& end = "\r\n")
 {
     QByteArray text;
@@ -129,6 +136,35 @@ private slots:
         QCOMPARE(info.st_gid, gid_t(65534));
         QCOMPARE(info.st_mode & 07777, mode_t(0666));
         QCOMPARE(FilesIn(folder), QStringList{"roots.mid"});
+    }
+
+    // A saver who may not give a file away but belongs to its group keeps the
+    // group: the file is then the saver's, in the group it had.
+    void saveOfAGroupsFile()
+    {
+        if (!IsRoot())
+            QSKIP("needs a file of another user, made as root");
+        const QString in = Write(dir, "closed.mid", Closed);
+        if (!UnprivilegedCanLoad(in))
+            QSKIP("cannot run the command as an unprivileged user");
+        const QString folder = dir.filePath("group");
+        QVERIFY(QDir().mkpath(folder));
+        SetMode(folder, 0777);
+        const QString out = folder + "/theirs.mid";
+        QVERIFY(ReplaceFile(out));
+        constexpr gid_t Group = 4321;
+        QCOMPARE(::chown(QFile::encodeName(out).constData(), 0, Group), 0);
+        SetMode(out, 0664);
+        const Result result = Run("setpriv", {"--reuid=65534", "--regid=65534", "--groups=4321", BrontavelBinary,
+                                              "--write", out, in});
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(Read(out), ToQByteArray(Closed));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(out).constData(), &info), 0);
+        QCOMPARE(info.st_uid, uid_t(65534));
+        QCOMPARE(info.st_gid, Group);
+        QCOMPARE(info.st_mode & 07777, mode_t(0664));
+        QCOMPARE(FilesIn(folder), QStringList{"theirs.mid"});
     }
 
     // A folder that may be written but not listed is saved to all the same.
@@ -436,7 +472,7 @@ ls -A "$m" > "$r/files.txt")sh";
         } else {
             QCOMPARE(process.exitCode(), 1);
             QCOMPARE(out, QByteArray());
-            QCOMPARE(err, "The name table file \"" + installed.Table(table) + "\" " + error + "\n");
+            QCOMPARE(err, "The name table file \"" + installed.Table(table) + "\" " + error + MendText(installed) + "\n");
         }
         // --check and --write never need the tables.
         QCOMPARE(Brontavel({"--check", song}, installed.program).Status, 0);
@@ -454,7 +490,8 @@ ls -A "$m" > "$r/files.txt")sh";
         QCOMPARE(result.Status, 1);
         QCOMPARE(result.Out, QString());
         QCOMPARE(result.Err,
-                 "The name table file \"" + installed.Table("InstrumentNames.txt") + "\" is missing or cannot be read.\n");
+                 "The name table file \"" + installed.Table("InstrumentNames.txt") + "\" is missing or cannot be read."
+                     + MendText(installed) + "\n");
     }
 
 private:

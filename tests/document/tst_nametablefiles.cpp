@@ -53,7 +53,11 @@ private slots:
         QVERIFY(!result.Tables);
         const bool shared = error.contains("SHARED");
         error.replace(shared ? "SHARED" : "BIN", shared ? prefix.filePath("share/brontavel") : dir.path());
-        QCOMPARE(QString::fromStdString(result.Error), "The name table file " + error);
+        const QString folder = shared ? prefix.filePath("share/brontavel") : dir.path();
+        QCOMPARE(QString::fromStdString(result.Error),
+                 "The name table file " + error
+                     + "\nReinstall the package brontavel, or put the four name tables of the source's data folder in \""
+                     + folder + "\".");
     }
 
     void aFolderNamedLikeATableIsNoTable()
@@ -63,7 +67,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("InstrumentNames.txt"));
         const NameTablesResult result = LoadNameTables(dir.path().toStdString());
         QVERIFY(!result.Tables);
-        QVERIFY(QString::fromStdString(result.Error).endsWith("InstrumentNames.txt\" is missing or cannot be read."));
+        QVERIFY(QString::fromStdString(result.Error).contains("InstrumentNames.txt\" is missing or cannot be read.\n"));
     }
 };
 

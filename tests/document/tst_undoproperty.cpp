@@ -130,7 +130,7 @@ public:
         const int t = 1 + Below(song.TrackCount());
         const int n = song.EventCount(t);
         const int i = 1 + Below(n);
-        switch (Below(11)) {
+        switch (Below(15)) {
         case 0:
         case 1:
             document_.EditEvent(t, i, EditOrigin::Existing, prompter_, editors_);
@@ -179,6 +179,27 @@ public:
         case 9:
             document_.ConvertNoteOffs(Below(2) == 0 ? NoteOffDirection::ToNoteOffStar : NoteOffDirection::ToNoteOff);
             break;
+        case 11:
+            document_.ChangeEvents(t, Selection(n), RandomChange(), prompter_);
+            break;
+        case 12:
+            document_.MoveEvents(t, Selection(n), static_cast<std::int32_t>(Below(2001)) - 1000, prompter_);
+            break;
+        case 13: {
+            // As for a single deletion, the track keeps an event.
+            std::vector<int> chosen = Selection(n);
+            if (static_cast<int>(chosen.size()) == n)
+                chosen.pop_back();
+            document_.DeleteEvents(t, chosen, Below(2) == 0 ? SongDocument::RemovalStyle::Delete
+                                                            : SongDocument::RemovalStyle::Cut, prompter_);
+            break;
+        }
+        case 14: {
+            const int from = 1 + Below(song.TrackCount());
+            const EventClip clip = CopyEvents(song, from, Selection(song.EventCount(from)));
+            document_.PasteEvents(t, Below(3) == 0 ? song.Event(t, i).Time : Below(3000), clip, prompter_);
+            break;
+        }
         default:
             Saved = document_.SaveAs(FilePath::FromText(savePath_), prompter_).Saved();
             break;
@@ -188,12 +209,61 @@ public:
 private:
     int Below(int n) { return static_cast<int>(gen_() % static_cast<unsigned>(n)); }
 
+    // A random set of the n positions: all of them, a run or a scattering.
+    std::vector<int> Selection(int n)
+    {
+        std::vector<int> chosen;
+        const int style = Below(3);
+        const int first = 1 + Below(n);
+        const int last = first + Below(n - first + 1);
+        for (int p = 1; p <= n; ++p)
+            if (style == 0 || (style == 1 && p >= first && p <= last) || (style == 2 && Below(3) == 0))
+                chosen.push_back(p);
+        return chosen;
+    }
+
+    EventChange RandomChange()
+    {
+        EventChange change;
+        change.Operation = static_cast<ChangeOperation>(Below(7));
+        change.Mode = static_cast<ValueMode>(Below(change.Operation == ChangeOperation::Velocity ? 5 : 4));
+        change.Semitones = Below(49) - 24;
+        change.LeaveChannel10 = Below(2) == 0;
+        change.Value = change.Mode == ValueMode::Set ? Below(128) : Below(200);
+        change.Factor = Below(40) / 10.0;
+        change.RampFirst = 1 + Below(127);
+        change.RampLast = 1 + Below(127);
+        change.Channel = 1 + Below(16);
+        change.ControllerFrom = Below(128);
+        change.ControllerTo = Below(128);
+        change.Ticks = Below(2001) - 1000;
+        change.Grid = 1 + Below(480);
+        change.Strength = Below(101);
+        return change;
+    }
+
     SongDocument& document_;
     std::mt19937& gen_;
     RandomPrompter prompter_;
     RandomEditors editors_;
     QString savePath_;
 };
+
+// The events a step names for selection are events of its track, in order.
+bool SelectsEventsOf(const Song& song, const StepEffect& effect)
+{
+    if (effect.Selection.empty())
+        return true;
+    if (effect.Track < 1 || effect.Track > song.TrackCount() || effect.Event != effect.Selection.front())
+        return false;
+    int previous = 0;
+    for (const int p : effect.Selection) {
+        if (p <= previous || p > song.EventCount(effect.Track))
+            return false;
+        previous = p;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -237,15 +307,21 @@ private slots:
         const ByteString changedImage = Image(changed);
         const int steps = document.History().Count();
 
-        for (int s = steps; s > 0; --s)
-            QVERIFY(document.Undo());
+        for (int s = steps; s > 0; --s) {
+            const auto effect = document.Undo();
+            QVERIFY(effect);
+            QVERIFY(SelectsEventsOf(document.CurrentSong(), *effect));
+        }
         QVERIFY(!document.Undo());
         QCOMPARE(Image(document.CurrentSong()), original);
         QVERIFY(document.CurrentSong() == loaded);
         QCOMPARE(document.HasUnsavedChanges(), savedAt != 0);
 
-        for (int s = 0; s < steps; ++s)
-            QVERIFY(document.Redo());
+        for (int s = 0; s < steps; ++s) {
+            const auto effect = document.Redo();
+            QVERIFY(effect);
+            QVERIFY(SelectsEventsOf(document.CurrentSong(), *effect));
+        }
         QVERIFY(!document.Redo());
         QCOMPARE(Image(document.CurrentSong()), changedImage);
         QVERIFY(document.CurrentSong() == changed);

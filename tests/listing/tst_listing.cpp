@@ -1,5 +1,6 @@
 // Event lines, header label texts and the name tables.
 #include "eventline.h"
+#include "eventlines.h"
 #include "fakeprompter.h"
 #include "headertext.h"
 #include "nametablefiles.h"
@@ -316,8 +317,30 @@ private slots:
         } else {
             QVERIFY(!result.Tables);
             QCOMPARE(QString::fromStdString(result.Error),
-                     "The name table file \"/opt/b/NoteNames.txt\" " + error);
+                     "The name table file \"/opt/b/NoteNames.txt\" " + error
+                         + "\nReinstall the package brontavel, or put the four name tables of the source's data "
+                           "folder in \"/opt/b\".");
         }
+    }
+
+    void linesOfSeveralEventsAsText()
+    {
+        // A note, a text event of a megabyte and End Of Track.
+        ByteString body = Hex("00 90 3C 40 60 FF 01 C0 80 00");
+        body.insert(body.end(), 1 << 20, 'x');
+        const ByteString end = Hex("00 FF 2F 00");
+        body.insert(body.end(), end.begin(), end.end());
+        FakePrompter prompter;
+        const auto song = ReadSong(Song0(1, 96, {body}), prompter);
+        QVERIFY(song);
+        const LineStyle style{&Names(), false};
+        QCOMPARE(QString::fromLatin1(EventLinesText(*song, 1, {3, 1, 9}, style)),
+                 QString("96\tMeta Event: 47 (End of Track)\n0\tChannel: 1; Note On: C-5; Velocity: 64\n"));
+        // The long event's line is cut to the limit as the list shows it.
+        const std::string shown = EventLinesText(*song, 1, {2, 3}, style, 40);
+        QCOMPARE(QString::fromLatin1(shown), QString("96\tMeta Event: 1 (Text); Value: xxxxxxxx\n"
+                                                      "96\tMeta Event: 47 (End of Track)\n"));
+        QVERIFY(EventLinesText(*song, 2, {1}, style).empty());
     }
 };
 

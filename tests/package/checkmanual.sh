@@ -14,5 +14,15 @@ for option in $options; do
   roff=${option//-/\\-}
   grep -qF -- "$roff" "$page" || { echo "FAIL: the manual page lacks $option"; failures=$((failures + 1)); }
 done
+# The environment variables the program reads are described in their own section.
+environment=$(sed -n '/^\.SH ENVIRONMENT/,/^\.SH /p' "$page")
+for variable in BRONTAVEL_SOUNDFONT BRONTAVEL_AUDIO_OUTPUT; do
+  grep -qx "\.B $variable" <<<"$environment" || { echo "FAIL: the ENVIRONMENT section lacks $variable"; failures=$((failures + 1)); }
+done
+# Every command that works without a display is named where the page says so.
+without=$(tr '\n' ' ' <"$page" | grep -o 'With one of the commands.*works without a display' || true)
+for command in check list write render; do
+  grep -qF -- "\\-\\-$command" <<<"$without" || { echo "FAIL: the page does not say that --$command works without a display"; failures=$((failures + 1)); }
+done
 [ "$failures" -eq 0 ] || exit 1
 echo "the manual page covers $(wc -w <<<"$options") options"

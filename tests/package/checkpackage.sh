@@ -6,7 +6,7 @@ set -euo pipefail
 build=$1
 source=$2
 
-declare -A packages=([cpack]=cmake [dpkg-deb]=dpkg [dpkg-shlibdeps]=dpkg-dev [dpkg-parsechangelog]=dpkg-dev
+declare -A packages=([cpack]=cmake [ar]=binutils [dpkg-deb]=dpkg [dpkg-shlibdeps]=dpkg-dev [dpkg-parsechangelog]=dpkg-dev
   [file]=file [lintian]=lintian [desktop-file-validate]=desktop-file-utils [appstreamcli]=appstream [man]=man-db)
 missing=()
 for tool in "${!packages[@]}"; do
@@ -33,6 +33,25 @@ cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 deb="$scratch/out/brontavel_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || { ls "$scratch/out"; echo "FAIL: no $deb"; exit 1; }
+
+# Reproducible: a second package of the same build is the same, byte for byte,
+# and every time in it is the date of the last commit (or of the changelog's
+# latest entry where there is no git), whenever it is made.
+epoch=${SOURCE_DATE_EPOCH:-}
+[ -n "$epoch" ] || epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null) \
+  || epoch=$(dpkg-parsechangelog -l "$source/packaging/changelog" -STimestamp)
+sleep 1
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/again" >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; fail "the second cpack"; }
+cmp -s "$deb" "$scratch/again/$(basename "$deb")" || fail "two packages of the same build differ"
+mkdir "$scratch/members"
+(cd "$scratch/members" && ar x "$deb")
+expected_time=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+for member in control.tar.gz data.tar.gz; do
+  times=$(TZ=UTC tar -tvzf "$scratch/members/$member" --full-time | awk '{print $4 " " $5}' | sort -u)
+  [ "$times" = "$expected_time" ] || fail "the times in $member are not the last commit's ($expected_time): $times"
+done
+ar_times=$(TZ=UTC ar tv "$deb" | awk '{print $4 " " $5 " " $6 " " $7}' | sort -u)
+[ "$ar_times" = "$(TZ=UTC LC_ALL=C date -d "@$epoch" '+%b %e %H:%M %Y' | awk '{print $1 " " $2 " " $3 " " $4}')" ] || fail "the package's members are not dated by the last commit: $ar_times"
 
 # Exactly these paths, so that nothing is lost and nothing from the build tree slips in.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||; s|/$||' | grep -v '^$' | sort >"$scratch/paths"
@@ -120,11 +139,29 @@ if grep -E '^[EW]:' "$scratch/appstream.log" | grep -v 'cid-desktopapp-is-not-rd
 fi
 
 # Running as root draws a notice from lintian, which is no tag. Its info and
-# pedantic tags are printed for the record.
+# pedantic tags are printed for the record; of them, the hardening tags fail:
+# every binary has the stack protector, fortified calls and BIND_NOW. The window
+# module is built as the rest, but every libc call in it copies a size known
+# only at run time, which has no checked form: lintian then finds no fortified
+# call in it and says so.
 lintian_status=0
-lintian --fail-on error,warning --pedantic "$deb" >"$scratch/lintian.log" 2>&1 || lintian_status=$?
+lintian --fail-on error,warning --display-info --pedantic "$deb" >"$scratch/lintian.log" 2>&1 || lintian_status=$?
 grep -v 'running with root privileges' "$scratch/lintian.log" || true
 [ "$lintian_status" = 0 ] || fail "lintian found errors or warnings (above)"
+! grep ' hardening-' "$scratch/lintian.log" | grep -vq 'hardening-no-fortify-functions \[usr/lib/[^/]*/brontavel/brontavel_window.so\]' \
+  || fail "lintian found binaries built without hardening (above)"
+
+# The licence: GPL version 3 or later, said alike everywhere a user or a tool looks.
+copyright="$root/usr/share/doc/brontavel/copyright"
+grep -qx 'Files: \*' "$copyright" && [ "$(sed -n '/^Files: \*$/,/^$/p' "$copyright" | grep -c '^License: GPL-3.0-or-later$')" = 1 ] \
+  || fail "the copyright file does not give the program License: GPL-3.0-or-later"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the metainfo names no project_license GPL-3.0-or-later"
+zcat "$root/usr/share/man/man1/brontavel.1.gz" | sed -n '/^\.SH COPYRIGHT/,$p' | grep -q 'GNU General Public License' \
+  || fail "the manual page's COPYRIGHT section does not name the GNU General Public License"
+grep -q 'GNU General Public License, version 3 or' "$source/README.md" || fail "the README does not state the licence"
+if [ -f /usr/share/common-licenses/GPL-3 ]; then
+  cmp -s /usr/share/common-licenses/GPL-3 "$source/LICENSE" || fail "LICENSE is not the full text of the GPL version 3"
+fi
 
 man_warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/brontavel.1.gz" 2>&1 >/dev/null) || fail "man failed"
 [ -z "$man_warnings" ] || fail "man --warnings: $man_warnings"
@@ -156,7 +193,8 @@ rm "$root/usr/share/brontavel/NoteNames.txt"
 status=0
 out=$("$program" --list "$source/examples/scale.mid" 2>&1) || status=$?
 [ "$status" = 1 ] || fail "--list without NoteNames.txt exited with $status"
-[ "$out" = "The name table file \"$root/usr/share/brontavel/NoteNames.txt\" is missing or cannot be read." ] \
+[ "$out" = "The name table file \"$root/usr/share/brontavel/NoteNames.txt\" is missing or cannot be read.
+Reinstall the package brontavel, or put the four name tables of the source's data folder in \"$root/usr/share/brontavel\"." ] \
   || fail "--list without NoteNames.txt printed: $out"
 
 if [ "$failures" -gt 0 ]; then

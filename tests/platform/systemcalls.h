@@ -9,7 +9,10 @@
 namespace systemcalls {
 
 // Every call since the last Reset, in order: "fsync file", "fsync folder", "rename".
+// Writes ("write", "pwrite") are not recorded, but fail on demand.
 QStringList Calls();
+// The names the renames since the last Reset took their files from.
+QStringList RenamedFrom();
 void Reset();
 // The next call of that name fails with error instead of reaching the system.
 void FailNext(const QString& call, int error);

@@ -1,11 +1,14 @@
 // Reading whole files and replacing them atomically, with the targets that must
-// be refused untouched.
+// be refused untouched; a streamed write takes the same steps as a whole one.
+#include "atomicfile.h"
 #include "fileio.h"
 #include "smfbuilder.h"
 #include "specialfiles.h"
 #include "systemcalls.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -148,6 +151,30 @@ private slots:
         QCOMPARE(systemcalls::Calls(), (QStringList{"fsync file", "rename", "fsync folder"}));
     }
 
+    // The new contents wait under a short hidden name beside the file, so that
+    // a crash leaves nothing a listing or a Midi search would show.
+    void temporaryFileIsHidden_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("a new file") << false;
+        QTest::newRow("replacing a file") << true;
+    }
+    void temporaryFileIsHidden()
+    {
+        QFETCH(bool, exists);
+        const QTemporaryDir scratch;
+        const QString path = scratch.filePath("song.mid");
+        if (exists)
+            QVERIFY(ReplaceFileAtomically(path, Hex("01")));
+        systemcalls::Reset();
+        QVERIFY(ReplaceFileAtomically(path, Hex("02")));
+        const QStringList from = systemcalls::RenamedFrom();
+        QCOMPARE(from.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\.brontavel-[A-Za-z0-9]{8}$")).match(from.front()).hasMatch(),
+                 qPrintable(from.front()));
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList{"song.mid"});
+    }
+
     void failingLastSteps_data()
     {
         QTest::addColumn<QString>("call");
@@ -176,6 +203,94 @@ private slots:
         QCOMPARE(reason.isEmpty(), saved);
         QCOMPARE(Contents(path), contents);
         QCOMPARE(AllFilesIn(scratch.path()), QStringList{"song.mid"});
+    }
+
+    // A render streams many small pieces and fills in its header last: the
+    // target keeps its old contents until the commit, and then the same steps
+    // as a save follow.
+    void streamsThroughTheSameSteps()
+    {
+        const QTemporaryDir scratch;
+        const QString path = scratch.filePath("render.wav");
+        QVERIFY(ReplaceFileAtomically(path, Hex("01")));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        AtomicFileWriter file(FilePath::FromText(path));
+        QVERIFY(file.Open());
+        QByteArray expected;
+        const QByteArray piece(1000, 'x');
+        QVERIFY(file.Write("HEAD", 4));
+        expected += "head";
+        for (int i = 0; i < 3000; ++i) { // three times what is gathered before a write
+            QVERIFY(file.Write(piece.constData(), piece.size()));
+            expected += piece;
+        }
+        QVERIFY(file.WriteAt(0, "head", 4));
+        QCOMPARE(Contents(path), QByteArray("\x01"));
+        const QStringList during = AllFilesIn(scratch.path());
+        QCOMPARE(during.size(), 2);
+        QVERIFY2(QRegularExpression("^\\.brontavel-[A-Za-z0-9]{8}$").match(during.front()).hasMatch(),
+                 qPrintable(during.front()));
+        systemcalls::Reset();
+        QVERIFY2(file.Commit(), qPrintable(file.ErrorText()));
+        QCOMPARE(systemcalls::Calls(), (QStringList{"fsync file", "rename", "fsync folder"}));
+        QCOMPARE(Contents(path), expected);
+        QCOMPARE(QFile::permissions(path) & QFileDevice::Permissions(0x7077),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList{"render.wav"});
+    }
+
+    void abandonedWriterLeavesTheOldFile()
+    {
+        const QTemporaryDir scratch;
+        const QString path = scratch.filePath("song.mid");
+        QVERIFY(ReplaceFileAtomically(path, Hex("01")));
+        {
+            AtomicFileWriter file(FilePath::FromText(path));
+            QVERIFY(file.Open());
+            QVERIFY(file.Write("abc", 3));
+        }
+        QCOMPARE(Contents(path), QByteArray("\x01"));
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList{"song.mid"});
+    }
+
+    // A full disk is named in the system's words, wherever the write fails.
+    void fullDiskGivesTheSystemsText_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("streamed");
+        QTest::addColumn<int>("pieceSize");
+        QTest::newRow("a save") << "write" << false << 0;
+        QTest::newRow("a large streamed piece") << "write" << true << (3 << 20);
+        QTest::newRow("small pieces gathered") << "write" << true << 300;
+        QTest::newRow("a header written last") << "pwrite" << true << (3 << 20);
+    }
+    void fullDiskGivesTheSystemsText()
+    {
+        QFETCH(QString, call);
+        QFETCH(bool, streamed);
+        QFETCH(int, pieceSize);
+        const QTemporaryDir scratch;
+        const QString path = scratch.filePath("full.wav");
+        QVERIFY(ReplaceFileAtomically(path, Hex("01")));
+        systemcalls::Reset();
+        systemcalls::FailNext(call, ENOSPC);
+        QString error;
+        if (streamed) {
+            AtomicFileWriter file(FilePath::FromText(path));
+            const QByteArray piece(pieceSize, 'x');
+            bool done = file.Open();
+            for (int i = 0; done && i < 10; ++i)
+                done = file.Write(piece.constData(), piece.size());
+            done = done && file.WriteAt(0, "head", 4) && file.Commit();
+            QVERIFY(!done);
+            error = file.ErrorText();
+        } else {
+            QVERIFY(!ReplaceFileAtomically(path, Hex("02 03"), &error));
+        }
+        systemcalls::Reset();
+        QCOMPARE(error, "Cannot write " + path + ": " + qt_error_string(ENOSPC));
+        QCOMPARE(Contents(path), QByteArray("\x01"));
+        QCOMPARE(AllFilesIn(scratch.path()), QStringList{"full.wav"});
     }
 
     void refusesWhatIsNoRegularFile_data()

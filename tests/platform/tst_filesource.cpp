@@ -30,6 +30,23 @@ QString WriteSparse(const QTemporaryDir& dir, const QString& name, const ByteStr
     return file.fileName();
 }
 
+void Append(ByteString& out, const ByteString& bytes)
+{
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// A system-exclusive event at delta 0 with length data bytes.
+void AppendSysex(ByteString& out, std::size_t length, std::uint8_t fill)
+{
+    out.push_back(0x00);
+    out.push_back(0xF0);
+    ByteString quantity{static_cast<std::uint8_t>(length & 127)};
+    for (std::size_t rest = length >> 7; rest > 0; rest >>= 7)
+        quantity.insert(quantity.begin(), static_cast<std::uint8_t>(0x80 | (rest & 127)));
+    Append(out, quantity);
+    out.insert(out.end(), length, fill);
+}
+
 } // namespace
 
 class TestFileSource : public QObject {
@@ -72,6 +89,68 @@ private slots:
         QCOMPARE(prompter.Texts(), texts);
         QCOMPARE(loaded ? loaded->EventCount(1) : -1, events);
         QVERIFY2(counted.BytesRead() < FewMegabytes, qPrintable(QString::number(counted.BytesRead())));
+    }
+
+    // A track longer than what is read at once goes through a window of 1 MiB
+    // that moves on; the event at the window's end is read whole, wherever the
+    // end falls in it, and the song is the one read from memory.
+    void longTrackThroughTheMovingWindow_data()
+    {
+        QTest::addColumn<int>("before");     // bytes of the straddling event before the window's end
+        QTest::addColumn<int>("length");     // of its data
+        QTest::newRow("its delta time last in the window") << 1 << 1000;
+        QTest::newRow("its status last") << 2 << 1000;
+        QTest::newRow("its length split") << 4 << 300;
+        QTest::newRow("its data begins at the end") << 5 << 1000;
+        QTest::newRow("one data byte before the end") << 6 << 1000;
+        QTest::newRow("within the head's reach") << 15 << 1000;
+        QTest::newRow("just beyond the head's reach") << 17 << 1000;
+        QTest::newRow("its data far across") << 500 << 70000;
+        QTest::newRow("data longer than the window") << 100 << (3 << 20) / 2;
+    }
+    void longTrackThroughTheMovingWindow()
+    {
+        QFETCH(int, before);
+        QFETCH(int, length);
+        constexpr std::size_t TrackStart = 22; // the first event's offset in the file
+        constexpr std::size_t WindowEnd = TrackStart + (std::size_t(1) << 20);
+        ByteString body;
+        // A note, then a first event that ends where the straddling one begins.
+        Append(body, Hex("00 90 3C 40"));
+        const std::size_t start = WindowEnd - std::size_t(before) - TrackStart;
+        AppendSysex(body, start - body.size() - 5, 0x11); // 5: delta, status and a 3-byte length
+        QCOMPARE(body.size(), start);
+        AppendSysex(body, std::size_t(length), 0x22);
+        Append(body, Hex("10 80 3C 40 00 FF 01 03 61 62 63"));
+        // More than the 4 MiB read at once, in events of every size.
+        for (int i = 0; body.size() < (std::size_t(9) << 19); ++i) {
+            AppendSysex(body, std::size_t(1) + std::size_t(i) * 7919 % 400000, std::uint8_t(i));
+            Append(body, Hex("05 90 3C 40 00 3D 41"));
+        }
+        Append(body, Hex("00 FF 2F 00"));
+        const ByteString song = Song0(1, 96, {body});
+        FakePrompter fromMemory;
+        const std::optional<Song> expected = ReadSong(song, fromMemory);
+        QCOMPARE(fromMemory.Texts(), Texts{});
+        QVERIFY(expected);
+
+        QFile file(dir.filePath("long.mid"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(ToQByteArray(song)), qint64(song.size()));
+        file.close();
+        const std::unique_ptr<FileSource> source = FileSource::Open(file.fileName());
+        QVERIFY(source);
+        for (const std::size_t piece : {Never, std::size_t(4093)}) {
+            // A source that gives fewer bytes a read ends its windows elsewhere.
+            const MemorySource pieces(song, piece);
+            const ByteSource& from = piece == Never ? static_cast<const ByteSource&>(*source) : pieces;
+            FakePrompter prompter;
+            const std::optional<Song> loaded = ReadSong(from, prompter);
+            QCOMPARE(prompter.Texts(), Texts{});
+            QVERIFY(loaded);
+            QCOMPARE(loaded->EventCount(1), expected->EventCount(1));
+            QVERIFY(*loaded == *expected);
+        }
     }
 
     // A file that shrinks while it is read is a read error, not a shorter song.

@@ -105,6 +105,11 @@ private slots:
         row("after 300 one-tick tempos", 96, Join({many, Note(1)}), (units * Rate + 48000000) / 96000000);
         // SMPTE 25 fps, 40 ticks per frame: a tick a millisecond, whatever the tempo.
         row("SMPTE ignores Set Tempo", 32768 + 25 * 256 + 40, Join({Tempo(0, 2000000), Note(1234)}), 54419);
+        // 25 fps as files store it (upper byte E7, -25): a note at 0.75 s.
+        row("SMPTE -25 fps as files store it", 0xE728, Note(750), 33075);
+        // 29 frames in either encoding is the 29.97 drop-frame rate.
+        row("SMPTE -29 fps as files store it", 0xE328, Note(1200), 44144);
+        row("SMPTE 29 fps as the program composes it", 32768 + 29 * 256 + 40, Note(1200), 44144);
     }
 
     void onsetsFollowTheTempoMap()

@@ -3,6 +3,7 @@
 #include "smfbuilder.h"
 #include "songfixture.h"
 #include "tempomap.h"
+#include "wavformat.h"
 
 #include <QtTest>
 
@@ -74,6 +75,10 @@ private slots:
             << 2 << 100 << QList<QByteArray>{body(Tempo(0, 1000000)), body({})} << 2 << 100 << qint64(22050);
         QTest::newRow("a Set Tempo of the wrong length is no tempo")
             << 1 << 100 << QList<QByteArray>{body(Hex("00 FF 51 02 0F 42"))} << 1 << 100 << qint64(22050);
+        QTest::newRow("a Set Tempo of 4 bytes is no tempo")
+            << 1 << 100 << QList<QByteArray>{body(Hex("00 FF 51 04 0F 42 40 00"))} << 1 << 100 << qint64(22050);
+        QTest::newRow("an empty Set Tempo is no tempo")
+            << 1 << 100 << QList<QByteArray>{body(Hex("00 FF 51 00"))} << 1 << 100 << qint64(22050);
         QTest::newRow("a tempo of 0 holds time still")
             << 1 << 100 << QList<QByteArray>{body(Join({Tempo(10, 0), Tempo(1000, 500000)}))} << 1 << 1020
             << Nearest(10 * 500000 + 10 * 500000, 100);
@@ -81,6 +86,21 @@ private slots:
             << 1 << 32768 + 25 * 256 + 40 << QList<QByteArray>{body(Tempo(0, 1000000))} << 1 << 1000 << qint64(44100);
         QTest::newRow("SMPTE 30 fps, 1 tick per frame")
             << 0 << 32768 + 30 * 256 + 1 << QList<QByteArray>{body({})} << 1 << 7 << qint64(10290);
+        // Files store the frame rate as a negative upper byte; the program's
+        // own division dialog as 128 + frames. Both play at the rate meant.
+        QTest::newRow("SMPTE -25 fps (E7 28) as files store it: 0.75 s at tick 750")
+            << 1 << 0xE728 << QList<QByteArray>{body({})} << 1 << 750 << qint64(33075);
+        QTest::newRow("SMPTE -24 fps (E8 01)")
+            << 1 << 0xE801 << QList<QByteArray>{body({})} << 1 << 24 << qint64(44100);
+        QTest::newRow("SMPTE -30 fps (E2 02)")
+            << 1 << 0xE202 << QList<QByteArray>{body({})} << 1 << 60 << qint64(44100);
+        // 29.97 drop-frame: 1200 ticks of 40 a frame are 30 frames of 1001/30000 s.
+        QTest::newRow("SMPTE -29 fps (E3 28) plays at 29.97")
+            << 1 << 0xE328 << QList<QByteArray>{body({})} << 1 << 1200 << qint64(44144);
+        QTest::newRow("SMPTE 29 fps composed by the program (9D 28) plays at 29.97")
+            << 1 << 32768 + 29 * 256 + 40 << QList<QByteArray>{body({})} << 1 << 1200 << qint64(44144);
+        QTest::newRow("an upper byte beside the standard ones keeps the program's reading (E6: 102 fps)")
+            << 1 << 0xE601 << QList<QByteArray>{body({})} << 1 << 102 << qint64(44100);
 
         // Every one of 500 tempos lasts one tick of 229.68 samples: rounding each
         // one alone would put the end 160 samples off.
@@ -114,6 +134,37 @@ private slots:
         QCOMPARE(map.SamplesBetween(0, tick, Rate), sample);
         // And back: the tick sounding at that sample is the tick itself.
         QCOMPARE(map.TickAfter(0, sample + 1, Rate), qint64(tick));
+    }
+
+    // The header of a render's file, byte for byte: 44,100 frames a second of
+    // two 16-bit samples are 176,400 bytes a second in blocks of 4.
+    void wavHeaderOfThreeFrames()
+    {
+        QCOMPARE(HexText(WavHeader(3)), QString("52 49 46 46 30 00 00 00 57 41 56 45 66 6D 74 20 10 00 00 00 01 00 02 00 "
+                                                "44 AC 00 00 10 B1 02 00 04 00 10 00 64 61 74 61 0C 00 00 00"));
+    }
+
+    // Each float sample becomes the nearest 16-bit value; beyond full scale it is clipped.
+    void samplesAreRoundedToTheNearestValue_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<int>("sample");
+        QTest::newRow("silence") << 0.0f << 0;
+        QTest::newRow("just below a half step") << 0.4f / 32767 << 0;
+        QTest::newRow("up to the next value") << 1000.6f / 32767 << 1001;
+        QTest::newRow("down to the value below") << 1000.3f / 32767 << 1000;
+        QTest::newRow("negative, away from zero") << -1000.6f / 32767 << -1001;
+        QTest::newRow("negative, towards zero") << -1000.3f / 32767 << -1000;
+        QTest::newRow("full scale") << 1.0f << 32767;
+        QTest::newRow("negative full scale") << -1.0f << -32767;
+        QTest::newRow("clipped above") << 1.5f << 32767;
+        QTest::newRow("clipped below") << -1.5f << -32768;
+    }
+    void samplesAreRoundedToTheNearestValue()
+    {
+        QFETCH(float, value);
+        QFETCH(int, sample);
+        QCOMPARE(int(ToSample16(value)), sample);
     }
 
     void divisionsWithoutTime_data()

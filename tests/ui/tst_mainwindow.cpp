@@ -124,7 +124,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("file");
         QTest::addColumn<Texts>("texts");
-        QTest::newRow("not a MIDI file") << QByteArray("RIFF....WAVE") << true << Texts{std::string(smfmsg::NotMidi)};
+        // An error of the reader is followed by the question whether to repair, here answered No.
+        QTest::newRow("not a MIDI file") << QByteArray("RIFF....WAVE") << true
+                                         << Texts{std::string(smfmsg::NotMidi), std::string(uimsg::RepairQuestion)};
         QTest::newRow("missing file") << QByteArray() << false << Texts{std::string(smfmsg::GeneralReadError)};
         QTest::newRow("warning answered No") << ToQByteArray(Song0(3, 96, {Body("")})) << true
                                              << Texts{WarningText(smfmsg::FormatInvalidWarning)};
@@ -151,9 +153,22 @@ private slots:
     {
         WindowFixture f;
         f.Start(f.Write(QStringLiteral("x.mid"), BytesOf("MThd")));
-        QCOMPARE(f.Prompter.Calls.size(), std::size_t(1));
+        QCOMPARE(f.Prompter.Calls.size(), std::size_t(2));
         QCOMPARE(f.Prompter.Calls[0].Icon, PromptIcon::Critical);
         QCOMPARE(f.Prompter.Calls[0].Buttons, PromptButtons::Ok);
+        QCOMPARE(f.Prompter.Calls[1].Icon, PromptIcon::Question);
+        QCOMPARE(f.Prompter.Calls[1].Buttons, PromptButtons::YesNo);
+    }
+
+    // A taskbar that does not match the window to its desktop entry shows the
+    // window's own icon, at the sizes it asks for.
+    void windowHasTheProgramsIcon()
+    {
+        WindowFixture f;
+        const QIcon icon = f.Window->windowIcon();
+        QVERIFY(!icon.isNull());
+        for (const int size : {16, 24, 32, 48, 64})
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
     }
 
     void missingNameTableStopsTheStart()

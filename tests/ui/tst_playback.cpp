@@ -10,6 +10,8 @@
 #include "uifixture.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -180,6 +182,35 @@ private slots:
         QTest::keyClick(f.List, Qt::Key_Escape);
         QVERIFY(!f.Window->Playback().IsPlaying());
         QCOMPARE(f.PlayedRow(), -1);
+    }
+
+    void playedTimeIsShownInTheChosenUnit_data()
+    {
+        QTest::addColumn<int>("downs"); // Down presses on the Time drop-down
+        QTest::addColumn<QString>("shown");
+        // As above: the last buffer began at tick 17.8, 88.5 ms in.
+        QTest::newRow("ticks") << 0 << "17";
+        QTest::newRow("bars") << 1 << "1:1:17";
+        QTest::newRow("clock") << 2 << "0:00.089";
+    }
+    void playedTimeIsShownInTheChosenUnit()
+    {
+        QFETCH(int, downs);
+        QFETCH(QString, shown);
+        PlaybackFixture f;
+        QVERIFY(f.StartWith());
+        auto* unit = f.Find<QComboBox>("Combo2");
+        unit->setFocus();
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(unit, Qt::Key_Down);
+        auto* played = f.Find<QLabel>("Label9");
+        QCOMPARE(played->text(), QString());
+        f.List->setFocus();
+        QTest::keyClick(f.List, Qt::Key_Space);
+        QVERIFY(f.Hear(0.1) > 0.01f);
+        QCOMPARE(played->text(), shown);
+        QTest::keyClick(f.List, Qt::Key_Escape);
+        QCOMPARE(played->text(), QString());
     }
 
     void contextMenuPlaysAndStops()

@@ -5,6 +5,7 @@
 #include "uifixture.h"
 #include "windowscripts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -178,6 +179,43 @@ private slots:
         f.Prompter.Answers = {PromptAnswer::Yes};
         f.Click(QStringLiteral("Command3"));
         QCOMPARE(OpenMenu(f), nullptr);
+    }
+
+    // A screen reader sees the menu through its accessible interface: every
+    // entry, each time it opens, with the names shown on the screen.
+    void menuEntriesReachScreenReaders()
+    {
+        WindowFixture f;
+        LoadTrack(f, Notes);
+        Show(f);
+        const auto accessibleEntries = [&f] {
+            QStringList names;
+            QMenu* menu = OpenMenu(f);
+            if (!menu)
+                return QStringList{QStringLiteral("no menu")};
+            QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(menu);
+            if (!shown)
+                return QStringList{QStringLiteral("no accessible menu")};
+            for (int i = 0; i < shown->childCount(); ++i) {
+                QAccessibleInterface* child = shown->child(i);
+                if (!child || !child->isValid())
+                    names.append(QStringLiteral("(invalid)"));
+                else if (child->role() != QAccessible::Separator)
+                    names.append(child->text(QAccessible::Name)
+                                 + (child->state().disabled ? QStringLiteral(" (disabled)") : QString()));
+            }
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return names;
+        };
+        const QStringList playback{"Play from here", "Play from the start", "Stop (disabled)"};
+        QCOMPARE(accessibleEntries(), QStringList({"Undo (disabled)", "Redo (disabled)"}) + playback);
+        ClickLine(f, 1);
+        f.Prompter.Answers = {PromptAnswer::Yes};
+        f.Click(QStringLiteral("Command12"));
+        const QStringList afterDelete = QStringList({"Undo Delete Event", "Redo (disabled)"}) + playback;
+        QCOMPARE(accessibleEntries(), afterDelete);
+        QCOMPARE(accessibleEntries(), afterDelete);
     }
 
     void selectionAfterEachKindOfStep_data()

@@ -7,7 +7,26 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSettings>
 #include <QtTest>
+
+namespace {
+
+// The window remembers its view choices in the user's settings; every window
+// test keeps them in a scratch folder of its own instead.
+struct ScratchSettings {
+    QTemporaryDir Folder;
+    ScratchSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder.path()); }
+};
+const ScratchSettings Settings;
+
+} // namespace
+
+void ForgetViewSettings()
+{
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("brontavel"), QStringLiteral("brontavel"))
+        .clear();
+}
 
 int ScriptedDialogRunner::Run(QDialog& dialog)
 {
@@ -25,7 +44,7 @@ int ScriptedDialogRunner::Run(QDialog& dialog)
     return dialog.result();
 }
 
-WindowFixture::WindowFixture() : Window(std::make_unique<MainWindow>(Prompter, Runner)) {}
+WindowFixture::WindowFixture() : Window((ForgetViewSettings(), std::make_unique<MainWindow>(Prompter, Runner))) {}
 
 QString WindowFixture::Write(const QString& name, const ByteString& bytes) const
 {

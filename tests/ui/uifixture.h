@@ -58,6 +58,8 @@ struct WindowFixture {
 };
 
 QByteArray ReadBytes(const QString& path);
+// Each fixture starts with no remembered view choices (in a scratch folder).
+void ForgetViewSettings();
 
 inline const QString NoSong = QStringLiteral("Brontavel v0.3 - No Midi file loaded");
 // The caption with a song loaded.

@@ -25,7 +25,7 @@ void ChangeTimeDialog::Prepare(TimeBounds bounds, std::int32_t currentTime)
 {
     ClearResult();
     bounds_ = bounds;
-    timeFrame_.Frame1->setTitle(Latin1Text(editmsg::ChangeTimeCaption(bounds.Lower, bounds.Upper)));
+    timeFrame_.ShowCaption(Latin1Text(editmsg::ChangeTimeCaption(bounds.Lower, bounds.Upper)));
     timeFrame_.Text1->setText(QString::number(currentTime));
     // The text may be unchanged while the bounds are not.
     Text1_Change();
@@ -46,9 +46,23 @@ void ChangeTimeDialog::Form_Activate()
     timeFrame_.Text1->setFocus();
 }
 
+void ChangeTimeDialog::SetTimeReader(TimeReader reader, Prompter* refusals)
+{
+    timeFrame_.Reader = std::move(reader);
+    timeFrame_.Refusals = refusals;
+}
+
 void ChangeTimeDialog::Text1_Change()
 {
     OkButton()->setEnabled(timeFrame_.TimeValid(bounds_));
+    timeFrame_.ShowTypedTick();
+}
+
+void ChangeTimeDialog::Command1_Click(int index)
+{
+    if (index == 0 && !timeFrame_.Accept(bounds_))
+        return;
+    FixedDialog::Command1_Click(index);
 }
 
 void ChangeTimeDialog::showEvent(QShowEvent* event)

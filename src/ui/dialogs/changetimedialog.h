@@ -19,6 +19,9 @@ public:
     // Before every showing: the bounds (ChangeTimeBounds) and the event's time; the
     // placement stays as last chosen. Accepted() then tells "O&k" from "Can&cel".
     void Prepare(TimeBounds bounds, std::int32_t currentTime);
+    // Before Prepare: a reader of bars or clock time while the list shows them
+    // (an empty one for ticks alone), and where its refusals are told.
+    void SetTimeReader(TimeReader reader, Prompter* refusals);
 
     // The typed time; "O&k" is enabled only while it is valid.
     std::int32_t Time() const;
@@ -29,6 +32,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void Command1_Click(int index) override;
 
 private:
     TimeBounds bounds_;

@@ -82,7 +82,7 @@ void CreateEventDialog::Prepare(std::int32_t upperBound, const std::string& init
     pressedIndex_ = -1;
     ClearResult();
     upperBound_ = upperBound;
-    timeFrame_.Frame1->setTitle(Latin1Text(editmsg::AddTimeCaption(upperBound)));
+    timeFrame_.ShowCaption(Latin1Text(editmsg::AddTimeCaption(upperBound)));
     // Setting the same text again would not announce a change, and the bound may differ.
     timeFrame_.Text1->setText(Latin1Text(initialText));
     Text1_Change();
@@ -132,6 +132,8 @@ void CreateEventDialog::Command3_Click(int index)
 
 void CreateEventDialog::Choose(const char* result, int index)
 {
+    if (!timeFrame_.Accept(TimeBounds{0, upperBound_}))
+        return;
     resultCode_ = QString::fromLatin1(result);
     pressedIndex_ = index;
     Finish(true);
@@ -142,9 +144,16 @@ void CreateEventDialog::Form_Activate()
     timeFrame_.Text1->setFocus();
 }
 
+void CreateEventDialog::SetTimeReader(TimeReader reader, Prompter* refusals)
+{
+    timeFrame_.Reader = std::move(reader);
+    timeFrame_.Refusals = refusals;
+}
+
 void CreateEventDialog::Text1_Change()
 {
     DoSomething(timeFrame_.TimeValid(TimeBounds{0, upperBound_}));
+    timeFrame_.ShowTypedTick();
 }
 
 void CreateEventDialog::showEvent(QShowEvent* event)

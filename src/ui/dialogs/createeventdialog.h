@@ -25,6 +25,9 @@ public:
     // Before every showing: the largest time allowed (AddUpperBound) and the time
     // text to start with (AddInitialTimeText); the placement stays as last chosen.
     void Prepare(std::int32_t upperBound, const std::string& initialText);
+    // Before Prepare: a reader of bars or clock time while the list shows them
+    // (an empty one for ticks alone), and where its refusals are told.
+    void SetTimeReader(TimeReader reader, Prompter* refusals);
 
     // The pressed button as the core takes it: whether it is a meta-event button and
     // its index (the kind 8..14 or the meta type); nothing after "Ca&ncel".

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 DataViewer::DataViewer(Prompter& prompter, QWidget* parent)
     : FixedDialog(parent)
     , prompter_(prompter)
@@ -57,6 +59,14 @@ bool DataViewer::eventFilter(QObject* watched, QEvent* event)
 
 void DataViewer::Label1_MouseDown(Qt::MouseButton button)
 {
-    if (button == Qt::RightButton)
+    if (button != Qt::RightButton)
+        return;
+    if (encoding_ == TextEncoding::Latin1) {
         ShowAsciiView(prompter_, data_);
+        return;
+    }
+    // Byte 0 shows as a blank, as in Latin-1.
+    ByteString bytes = data_;
+    std::replace(bytes.begin(), bytes.end(), std::uint8_t{0}, std::uint8_t{' '});
+    ShowAsciiView(prompter_, data_, DecodeText(bytes, encoding_).toStdString());
 }

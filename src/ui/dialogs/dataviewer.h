@@ -4,6 +4,7 @@
 
 #include "bytestring.h"
 #include "fixeddialog.h"
+#include "textencoding.h"
 
 #include <string_view>
 
@@ -21,6 +22,8 @@ public:
     void Prepare(std::string_view eventName, const ByteString& data);
     // The raw data kept beside the visible text, for the ASCII view.
     const ByteString& Data() const { return data_; }
+    // The encoding the characters are read in (resolved; Latin-1 by default).
+    void SetEncoding(TextEncoding resolved) { encoding_ = resolved; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,6 +33,7 @@ private:
 
     Prompter& prompter_;
     ByteString data_;
+    TextEncoding encoding_ = TextEncoding::Latin1;
     QLabel* label_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
 };

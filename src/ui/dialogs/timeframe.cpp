@@ -2,19 +2,70 @@
 
 #include "dialogcontrols.h"
 #include "numbers.h"
+#include "prompter.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
+bool TimeFrame::IsUnitText() const
+{
+    return Reader && Text1->text().contains(QLatin1Char(':'));
+}
+
 bool TimeFrame::TimeValid(TimeBounds bounds) const
 {
+    if (IsUnitText())
+        return true;
     return TimeTextValid(Text1->text().toStdString(), bounds);
 }
 
 std::int32_t TimeFrame::Time() const
 {
+    if (IsUnitText()) {
+        const TypedTime typed = Reader(Text1->text().toStdString());
+        return typed.Tick ? static_cast<std::int32_t>(*typed.Tick) : 0;
+    }
     return ParseValidNumber(Text1->text().toStdString());
+}
+
+void TimeFrame::ShowCaption(const QString& caption)
+{
+    Caption = caption;
+    ShowTypedTick();
+}
+
+void TimeFrame::ShowTypedTick()
+{
+    QString title = Caption;
+    if (IsUnitText()) {
+        const TypedTime typed = Reader(Text1->text().toStdString());
+        if (typed.Tick)
+            title += Latin1Text(TypedTickNote(*typed.Tick));
+    }
+    Frame1->setTitle(title);
+}
+
+std::optional<std::string> TimeFrame::Refusal(TimeBounds bounds) const
+{
+    if (!IsUnitText())
+        return std::nullopt;
+    const TypedTime typed = Reader(Text1->text().toStdString());
+    if (!typed.Tick)
+        return typed.Error;
+    if (*typed.Tick < bounds.Lower || *typed.Tick > bounds.Upper)
+        return TypedTickOutside(*typed.Tick, bounds.Lower, bounds.Upper);
+    return std::nullopt;
+}
+
+bool TimeFrame::Accept(TimeBounds bounds) const
+{
+    const std::optional<std::string> refusal = Refusal(bounds);
+    if (!refusal)
+        return true;
+    if (Refusals)
+        Refusals->Show(*refusal, PromptIcon::Information, PromptButtons::Ok);
+    return false;
 }
 
 Placement TimeFrame::ChosenPlacement() const
