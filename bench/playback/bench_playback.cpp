@@ -269,10 +269,11 @@ Gaps TimeGaps(const std::shared_ptr<const Song>& song, double seconds, int perio
 int PlayThroughDevice(const std::shared_ptr<const Song>& song, double seconds, pid_t server)
 {
     FakePrompter prompter;
-    auto player = std::make_unique<SongPlayer>(prompter);
-    player->SetFactory([] {
+    const SongPlayer::Factory factory = [] {
         return PlayerSetup{std::make_unique<LivePlayer>(SoundFont, AudioOutput::Device), QString::fromStdString(SoundFont), {}};
-    });
+    };
+    auto player = std::make_unique<SongPlayer>(prompter);
+    player->SetFactory(factory);
     player->Play(song, 1, 0);
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < until)
@@ -295,6 +296,20 @@ int PlayThroughDevice(const std::shared_ptr<const Song>& song, double seconds, p
     player.reset();
     std::printf("closing the player took %.1f ms\n",
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closing).count());
+    ::kill(server, SIGCONT);
+
+    // Closing at once, before the player can have noticed the server's stop.
+    player = std::make_unique<SongPlayer>(prompter);
+    player->SetFactory(factory);
+    player->Play(song, 1, 0);
+    const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < again)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ::kill(server, SIGSTOP);
+    const auto atOnce = std::chrono::steady_clock::now();
+    player.reset();
+    std::printf("closing the player at once after the server stopped took %.1f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - atOnce).count());
     ::kill(server, SIGCONT);
     return 0;
 }

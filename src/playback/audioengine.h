@@ -83,7 +83,8 @@ public:
     // under way then.
     virtual bool WaitIdleFor(std::chrono::milliseconds limit) = 0;
     // True while a call into the audio output has not come back for longer than
-    // a device ever takes: such a player cannot be waited for.
+    // a device ever takes (a quarter of a second), or the output has taken no sound for
+    // longer than the hang limit: such a player cannot be waited for.
     virtual bool Hung() const = 0;
     // With AudioOutput::Manual: renders frames into the two channels as a
     // device's callback would; false when nothing plays.

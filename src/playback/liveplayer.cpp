@@ -148,6 +148,14 @@ void LivePlayer::Watch()
         Fail({AudioFailure::OutputHung, {}}, generation);
 }
 
+bool LivePlayer::Hung() const
+{
+    // Opening or closing a stream takes a device milliseconds.
+    constexpr std::int64_t CallLimit = 250'000'000;
+    const std::int64_t call = outputCall_.load();
+    return hung_.load() || (call != 0 && SteadyNow() - call > CallLimit);
+}
+
 void LivePlayer::WaitIdle()
 {
     std::unique_lock lock(queueLock_);
@@ -244,10 +252,14 @@ void LivePlayer::CloseOutput()
     if (outputOpen_) {
         if (output_->Paced()) {
             // The sound fades in the callback and the output plays out what it
-            // holds before it closes, unless it has stopped taking sound.
+            // holds before it closes, unless it has stopped taking sound: twice
+            // the time that takes and a twelfth of the hang limit (250 ms) more
+            // is a stream that will not take it.
             BeginFade();
+            const auto playOut = std::chrono::milliseconds(2000 * output_->BufferedFrames() / RenderSampleRate)
+                                 + hangLimit_ / 12;
             std::unique_lock lock(queueLock_);
-            queueChanged_.wait_for(lock, hangLimit_, [this] { return drained_ || hung_; });
+            queueChanged_.wait_for(lock, std::min(hangLimit_, playOut), [this] { return drained_ || hung_; });
         }
         sound_ = Sound::Silent;
         const OutputCall call(outputCall_);

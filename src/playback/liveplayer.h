@@ -47,7 +47,7 @@ public:
     void SetListener(std::function<void()> listener) override;
     void WaitIdle() override;
     bool WaitIdleFor(std::chrono::milliseconds limit) override;
-    bool Hung() const override { return hung_.load(); }
+    bool Hung() const override;
     bool Pull(float* left, float* right, int frames) override;
     std::int64_t FirstBufferTime() const override { return firstBuffer_.load(); }
 

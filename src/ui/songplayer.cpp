@@ -32,16 +32,18 @@ SongPlayer::SongPlayer(Prompter& prompter, QObject* parent) : QObject(parent), p
 
 namespace {
 
-// How long closing the window waits for the sound to fade and the output to close.
-constexpr std::chrono::milliseconds CloseWait{500};
+// How often closing the window looks whether the player has hung while it
+// waits for the sound to fade, the output to close and a sound font to load.
+constexpr std::chrono::milliseconds CloseStep{20};
 
 // Players whose output hangs (a sound server that stopped answering): waiting
 // for their threads would hold the window's closing for as long as the server
-// sleeps, so they are let go and end with the process.
+// sleeps, so they are let go and end with the process. Never destroyed, not even
+// at exit, where destroying one would wait for it after all.
 std::vector<std::unique_ptr<Player>>& LetGo()
 {
-    static std::vector<std::unique_ptr<Player>> players;
-    return players;
+    static auto* players = new std::vector<std::unique_ptr<Player>>;
+    return *players;
 }
 
 } // namespace
@@ -52,8 +54,12 @@ SongPlayer::~SongPlayer()
         return;
     player_->SetListener(nullptr);
     player_->Stop();
-    if (player_->Hung() || !player_->WaitIdleFor(CloseWait))
-        LetGo().push_back(std::move(player_));
+    while (!player_->WaitIdleFor(CloseStep)) {
+        if (player_->Hung()) {
+            LetGo().push_back(std::move(player_));
+            return;
+        }
+    }
 }
 
 void SongPlayer::Report(const QString& text)
