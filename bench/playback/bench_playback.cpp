@@ -22,6 +22,10 @@
 #include <QTest>
 
 #include <chrono>
+#include <csignal>
+#include <string_view>
+#include <cstdlib>
+#include <thread>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -168,12 +172,22 @@ RenderFigure TimeRender(const std::shared_ptr<const Song>& song, std::int64_t ma
 }
 
 // Milliseconds from the Space key to the first buffer the driver took: the
-// first play of a window (which opens the synth and loads the sound font),
-// then the median of later plays.
+// first play of a window (once the sound font loaded in the background since
+// the song opened), then the median of later plays; and from the Escape key
+// to the end of the fade in the rendered sound.
 struct Latency {
+    double Preload = 0; // from the song's opening to the sound font loaded
     double First = 0;
     Timing Later;
+    Timing Stop;
 };
+
+double MsSince(std::chrono::steady_clock::time_point start, std::int64_t steadyNs)
+{
+    return static_cast<double>(steadyNs
+                               - std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count())
+        / 1e6;
+}
 
 Latency TimeKeyToBuffer(const QString& songPath, int runs)
 {
@@ -186,35 +200,118 @@ Latency TimeKeyToBuffer(const QString& songPath, int runs)
         player = made.get();
         return PlayerSetup{std::move(made), QString::fromStdString(SoundFont), {}};
     });
+    const auto opened = std::chrono::steady_clock::now();
     window.Startup(songPath.toUtf8(), QStringLiteral(BRONTAVEL_BIN_DIR));
     window.show();
     auto* list = window.findChild<QListView*>(QStringLiteral("List1"));
     list->setFocus();
     QCoreApplication::processEvents();
+    Latency latency;
+    if (player) {
+        player->WaitIdle();
+        latency.Preload = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
+    }
+    std::vector<double> stops;
     const auto once = [&] {
         const auto start = std::chrono::steady_clock::now();
         QTest::keyClick(list, Qt::Key_Space);
         player->WaitIdle();
         while (player->FirstBufferTime() == 0)
             std::this_thread::yield();
-        const double ms = static_cast<double>(player->FirstBufferTime()
-                                              - std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                    start.time_since_epoch())
-                                                    .count())
-                          / 1e6;
-        QTest::keyClick(list, Qt::Key_Space);
+        const double ms = MsSince(start, player->FirstBufferTime());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto escape = std::chrono::steady_clock::now();
+        QTest::keyClick(list, Qt::Key_Escape);
         player->WaitIdle();
+        // The fade's last frame is heard once the device has played what it held before it.
+        stops.push_back(MsSince(escape, player->FadeEndTime())
+                        + 1000.0 * player->OutputBufferedFrames() / Rate);
         QCoreApplication::processEvents();
         return ms;
     };
-    Latency latency;
     latency.First = once();
     std::vector<double> later;
     for (int i = 0; i < runs; ++i)
         later.push_back(once());
     std::sort(later.begin(), later.end());
     latency.Later = {later[later.size() / 2], later.back()};
+    std::sort(stops.begin(), stops.end());
+    latency.Stop = {stops[stops.size() / 2], stops.back()};
     return latency;
+}
+
+// The typical song through the null output, which takes its buffers as a
+// device of the real buffer's size would: how often and how long it would
+// have run dry.
+struct Gaps {
+    double Seconds = 0;
+    std::int64_t Underruns = 0;
+    double LostMs = 0;
+};
+
+Gaps TimeGaps(const std::shared_ptr<const Song>& song, double seconds, int periodFrames, int periods)
+{
+    LivePlayer player(SoundFont, MakeNullStream(periodFrames, periods));
+    player.Play({song, 1, 0});
+    player.WaitIdle();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const OutputFigures figures = player.Figures();
+    player.Stop();
+    player.WaitIdle();
+    return {static_cast<double>(figures.Frames) / Rate, figures.Underruns, 1000.0 * figures.LostFrames / Rate};
+}
+
+// bench_playback --device SECONDS [SERVER_PID]: plays the typical song through
+// the real audio output (bench/playback/device-gaps records what the sound
+// server made of it). With the server's process id, stops that process
+// (SIGSTOP) after the play, times how long the window's player takes to say so
+// and how long closing it takes, then lets the server go on (SIGCONT).
+int PlayThroughDevice(const std::shared_ptr<const Song>& song, double seconds, pid_t server)
+{
+    FakePrompter prompter;
+    const SongPlayer::Factory factory = [] {
+        return PlayerSetup{std::make_unique<LivePlayer>(SoundFont, AudioOutput::Device), QString::fromStdString(SoundFont), {}};
+    };
+    auto player = std::make_unique<SongPlayer>(prompter);
+    player->SetFactory(factory);
+    player->Play(song, 1, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (server <= 0) {
+        player->Stop();
+        player.reset();
+        for (const PromptCall& call : prompter.Calls)
+            std::fprintf(stderr, "%s\n", call.Text.c_str());
+        return prompter.Calls.empty() ? 0 : 1;
+    }
+    ::kill(server, SIGSTOP);
+    const auto stopped = std::chrono::steady_clock::now();
+    while (prompter.Calls.empty() && std::chrono::steady_clock::now() - stopped < std::chrono::seconds(10))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const double said = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stopped).count();
+    std::printf("server stopped: %s after %.0f ms\n",
+                prompter.Calls.empty() ? "nothing said" : prompter.Calls.front().Text.c_str(), said);
+    const auto closing = std::chrono::steady_clock::now();
+    player.reset();
+    std::printf("closing the player took %.1f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closing).count());
+    ::kill(server, SIGCONT);
+
+    // Closing at once, before the player can have noticed the server's stop.
+    player = std::make_unique<SongPlayer>(prompter);
+    player->SetFactory(factory);
+    player->Play(song, 1, 0);
+    const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < again)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ::kill(server, SIGSTOP);
+    const auto atOnce = std::chrono::steady_clock::now();
+    player.reset();
+    std::printf("closing the player at once after the server stopped took %.1f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - atOnce).count());
+    ::kill(server, SIGCONT);
+    return 0;
 }
 
 } // namespace
@@ -225,6 +322,10 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 2 && std::string_view(argv[1]) == "--device") {
+        const auto song = Load(TypicalSong());
+        return PlayThroughDevice(song, std::atof(argv[2]), argc > 3 ? std::atoi(argv[3]) : 0);
+    }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     const ByteString typicalBytes = TypicalSong();
@@ -254,11 +355,36 @@ int main(int argc, char** argv)
     const QString largestPath = folder.filePath("largest.mid");
     ReplaceFileAtomically(typicalPath, typicalBytes);
     ReplaceFileAtomically(largestPath, largestBytes);
-    std::printf("\n| Space to the first audio buffer | first play ms | later plays, median ms | worst ms |\n"
-                "|---|---:|---:|---:|\n");
+    std::printf("\nNull output: %d periods of %d frames (%.0f ms), taken at a device's pace.\n", DevicePeriods,
+                DevicePeriodFrames, 1000.0 * DevicePeriods * DevicePeriodFrames / Rate);
+    std::printf("\n| song | sound font loaded after opening, ms | Space to the first buffer: first play ms | "
+                "later plays, median ms | worst ms | Escape to silence heard, median ms | worst ms |\n"
+                "|---|---:|---:|---:|---:|---:|---:|\n");
     const Latency a = TimeKeyToBuffer(typicalPath, runs);
-    std::printf("| typical song | %.1f | %.1f | %.1f |\n", a.First, a.Later.Median, a.Later.Worst);
+    std::printf("| typical song | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f |\n", a.Preload, a.First, a.Later.Median,
+                a.Later.Worst, a.Stop.Median, a.Stop.Worst);
     const Latency b = TimeKeyToBuffer(largestPath, runs);
-    std::printf("| largest song | %.1f | %.1f | %.1f |\n", b.First, b.Later.Median, b.Later.Worst);
+    std::printf("| largest song | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f |\n", b.Preload, b.First, b.Later.Median,
+                b.Later.Worst, b.Stop.Median, b.Stop.Worst);
+
+    const double seconds = qEnvironmentVariableIsSet("BENCH_GAP_SECONDS")
+                               ? qEnvironmentVariable("BENCH_GAP_SECONDS").toDouble()
+                               : 20.0;
+    std::printf("\n| typical song through a null output of | seconds | underruns | silent ms | silent %% | load at "
+                "the end |\n|---|---:|---:|---:|---:|---:|\n");
+    // FluidSynth's own default beside the program's buffer. ALSA holds all the
+    // periods; FluidSynth's PulseAudio driver asks for one period as its whole
+    // latency and renders the next once its write is in, so it runs one period
+    // ahead as 2 periods do here: with the default, 1.5 ms ahead; with the
+    // program's buffer, 46 ms under either.
+    const int buffers[][2] = {{64, 16}, {64, 2}, {DevicePeriodFrames, DevicePeriods}};
+    for (const auto& [period, count] : buffers) {
+        const Gaps gaps = TimeGaps(typical, seconds, period, count);
+        double load = -1;
+        getloadavg(&load, 1);
+        std::printf("| %d periods of %d frames | %.1f | %lld | %.1f | %.2f | %.1f |\n", count, period, gaps.Seconds,
+                    static_cast<long long>(gaps.Underruns), gaps.LostMs,
+                    100.0 * gaps.LostMs / 1000.0 / std::max(gaps.Seconds, 1e-9), load);
+    }
     return 0;
 }

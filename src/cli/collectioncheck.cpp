@@ -17,27 +17,30 @@ namespace {
 // The arguments in their order, each folder walked as it comes.
 class ItemSource {
 public:
-    explicit ItemSource(const std::vector<FilePath>& paths) : paths_(paths) {}
+    // readAhead: the folders are listed ahead on a thread of their own, for
+    // when the files are checked on several.
+    ItemSource(const std::vector<FilePath>& paths, bool readAhead) : paths_(paths), readAhead_(readAhead) {}
 
     std::optional<CheckItem> Next()
     {
         for (;;) {
             if (walk_) {
                 if (std::optional<WalkEntry> entry = walk_->Next())
-                    return CheckItem{std::move(entry->Path), true, entry->Folder, entry->Error};
+                    return CheckItem{std::move(entry->Path), true, entry->Folder, entry->Error, entry->Regular};
                 walk_.reset();
             }
             if (next_ == paths_.size())
                 return std::nullopt;
             const QByteArray& path = paths_[next_++].Native();
             if (!IsFolder(path))
-                return CheckItem{path, false, false, 0};
-            walk_ = std::make_unique<FolderWalk>(path);
+                return CheckItem{path, false, false, 0, false};
+            walk_ = std::make_unique<FolderWalk>(path, readAhead_);
         }
     }
 
 private:
     const std::vector<FilePath>& paths_;
+    const bool readAhead_;
     std::size_t next_ = 0;
     std::unique_ptr<FolderWalk> walk_;
 };
@@ -67,7 +70,7 @@ int DefaultJobs()
 
 int RunCollectionCheck(const CollectionRequest& request, std::FILE* out)
 {
-    ItemSource source(request.Paths);
+    ItemSource source(request.Paths, request.Jobs > 1);
     CheckCounts counts;
     const bool json = request.Json;
     const bool answerYes = request.AnswerYes;

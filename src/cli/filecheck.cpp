@@ -34,7 +34,7 @@ void Check(const CheckItem& item, bool answerYes, bool judgeRepair, CheckedFile&
         return Unreadable(checked, checkmsg::FolderUnreadable(item.Error));
     // Read as the chunks are reached, so that a huge file, or one whose lengths
     // claim more than it holds, costs what the check reads of it.
-    const RegularFileOpen file = OpenRegularFile(item.Path);
+    const RegularFileOpen file = OpenRegularFile(item.Path, item.ListedRegular);
     if (!file.Source)
         return Unreadable(checked, ReadProblemText(file, item.FromSearch));
     CollectingPrompter prompter(answerYes);

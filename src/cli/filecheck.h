@@ -20,6 +20,7 @@ struct CheckItem {
     bool FromSearch = false;  // found in a folder, not named on the command line
     bool FolderError = false; // a folder that could not be searched
     int Error = 0;            // then its errno
+    bool ListedRegular = false; // the folder's listing said it is a regular file
 };
 
 struct CheckedFile {

@@ -2,9 +2,10 @@
 // the items' order, and only a few items in flight whatever the stream's length.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -13,16 +14,25 @@
 #include <vector>
 
 // How many results, per job, may wait for an earlier one: they are only text,
-// while the items being worked on hold whole files.
-inline constexpr std::size_t OrderedBacklog = 8;
+// while the items being worked on hold whole files. A slow file (a large song
+// among small ones) holds back the printing of everything after it, so the
+// window must be wide enough for the other threads to go on meanwhile.
+inline constexpr std::size_t OrderedBacklog = 64;
+
+// The most items a thread takes at once: one lock for many small files instead
+// of one (and a wake-up of the others) for each. A thread starts with one and
+// doubles up to this, so that a short stream is still spread over every thread.
+inline constexpr std::size_t OrderedBatch = 16;
 
 // Calls work(item) for every item next() gives until it gives nothing, on up to
-// jobs threads, and done(result) for every result in the order of the items. At
-// most jobs items are worked on at a time, and fewer than OrderedBacklog × jobs
-// results wait for an earlier one. next() and done() are called one at a time, never
-// beside each other, from whichever thread is free; work must not touch shared
-// state. Each thread takes its next item and hands on what is ready itself, so
-// a stream of tiny items costs no hand-over between threads.
+// jobs threads, and done(result) for every result in the order of the items.
+// Fewer than OrderedBacklog × jobs items are given and not yet handed on at any
+// time, so only a few items are in flight whatever the stream's length. The
+// calls of next() are one at a time, and so are those of done(), but the two
+// may run beside each other (a folder is read while a result is printed), from
+// whichever thread is free; work must not touch shared state. Each thread takes
+// a few items at a time and hands on what is ready itself, so a stream of tiny
+// items costs little hand-over between threads.
 template <class Item, class Result>
 void RunInOrder(int jobs, const std::function<std::optional<Item>()>& next,
                 const std::function<Result(Item&)>& work, const std::function<void(Result&)>& done)
@@ -35,43 +45,87 @@ void RunInOrder(int jobs, const std::function<std::optional<Item>()>& next,
         return;
     }
     const std::size_t window = OrderedBacklog * static_cast<std::size_t>(jobs);
-    std::deque<std::optional<Result>> waiting; // results from the oldest not handed on
-    std::size_t first = 0;                     // the number of that oldest item
-    std::size_t given = 0;                     // items next() gave
+    const std::size_t mostPerBatch = std::min(OrderedBatch, OrderedBacklog);
+
+    // The source's side: next() and what it gave.
+    std::mutex sourceLock;
+    std::size_t given = 0; // items next() gave
     bool ended = false;
-    std::mutex lock;
+    // The output's side: the results not handed on, each in the slot of its
+    // number modulo the window, and the number of the oldest.
+    std::mutex outputLock;
     std::condition_variable room;
+    std::vector<std::optional<Result>> held(window);
+    std::vector<std::size_t> maker(window); // the thread that made each held result
+    std::atomic<std::size_t> first{0};
+    int sleepers = 0; // threads waiting for room in the window
+    // The results handed on, back to the thread that made them: a thread that
+    // frees what another allocated waits for that thread's allocator.
+    std::vector<std::vector<Result>> handedBack(static_cast<std::size_t>(jobs));
+    std::atomic<std::size_t> threadNumbers{0};
 
     const auto worker = [&] {
-        std::unique_lock guard(lock);
+        const std::size_t self = threadNumbers++;
+        std::vector<Item> items;
+        std::vector<Result> results;
+        std::vector<Result> printed;
+        std::size_t batch = 1;
         for (;;) {
-            room.wait(guard, [&] { return ended || given - first < window; });
-            if (ended)
-                return;
-            std::optional<Item> item = next();
-            if (!item) {
-                ended = true;
-                room.notify_all();
-                return;
+            std::size_t number = 0;
+            {
+                const std::lock_guard guard(sourceLock);
+                if (ended)
+                    return;
+                number = given;
+                const std::size_t open = window - (given - first.load(std::memory_order_acquire));
+                while (items.size() < std::min(batch, open)) {
+                    std::optional<Item> item = next();
+                    if (!item) {
+                        ended = true;
+                        break;
+                    }
+                    items.push_back(std::move(*item));
+                }
+                given += items.size();
             }
-            const std::size_t number = given++;
-            waiting.emplace_back();
-            guard.unlock();
-            Result result = work(*item);
-            guard.lock();
-            waiting[number - first] = std::move(result);
-            bool moved = false;
-            while (!waiting.empty() && waiting.front()) {
-                done(*waiting.front());
-                waiting.pop_front();
-                ++first;
-                moved = true;
+            if (items.empty()) {
+                if (ended)
+                    return;
+                // The window is full: wait until the oldest result is handed on.
+                std::unique_lock guard(outputLock);
+                ++sleepers;
+                room.wait(guard, [&] { return first.load(std::memory_order_relaxed) + window > number; });
+                --sleepers;
+                continue;
             }
-            if (moved)
-                room.notify_all();
+            batch = std::min(mostPerBatch, batch * 2);
+            for (Item& item : items)
+                results.push_back(work(item));
+            items.clear();
+            {
+                const std::lock_guard guard(outputLock);
+                for (std::size_t i = 0; i < results.size(); ++i) {
+                    held[(number + i) % window] = std::move(results[i]);
+                    maker[(number + i) % window] = self;
+                }
+                std::size_t oldest = first.load(std::memory_order_relaxed);
+                const std::size_t before = oldest;
+                for (std::optional<Result>* slot = &held[oldest % window]; *slot; slot = &held[oldest % window]) {
+                    done(**slot);
+                    handedBack[maker[oldest % window]].push_back(std::move(**slot));
+                    slot->reset();
+                    first.store(++oldest, std::memory_order_release);
+                }
+                if (oldest != before && sleepers > 0)
+                    room.notify_all();
+                printed.swap(handedBack[self]);
+            }
+            results.clear();
+            printed.clear(); // freed outside the lock, by the thread that made them
         }
     };
     std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(jobs) - 1);
     for (int i = 1; i < jobs; ++i) {
         try {
             threads.emplace_back(worker);

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include <dirent.h>
@@ -41,19 +46,106 @@ bool HasMidiName(const QByteArray& name)
         || EndsWithNoCase(name, ".rmi");
 }
 
-FolderWalk::FolderWalk(QByteArray root)
+// Lists the folders in the order the walk will enter them: the same depth-first
+// order over the same listings, so that the walk takes them one after another.
+// It keeps at most a few listings ready, so its memory stays that of a few
+// folders whatever the tree.
+class FolderWalk::ReadAhead {
+public:
+    explicit ReadAhead(QByteArray root) : thread_([this, root = std::move(root)] { Run(root); }) {}
+    ~ReadAhead()
+    {
+        {
+            const std::lock_guard guard(lock_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    // The next folder's listing, in the walk's order.
+    Level Take()
+    {
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, [this] { return !ready_.empty(); });
+        Level level = std::move(ready_.front());
+        ready_.pop_front();
+        changed_.notify_all();
+        return level;
+    }
+
+private:
+    static constexpr std::size_t MostReady = 8;
+
+    void Run(const QByteArray& root)
+    {
+        // The folders still to be listed, as the walk's stack would hold them:
+        // each level's subfolders in reverse, so that the last is the next.
+        std::vector<std::vector<QByteArray>> toList{{root}};
+        while (!toList.empty()) {
+            if (toList.back().empty()) {
+                toList.pop_back();
+                continue;
+            }
+            const QByteArray path = std::move(toList.back().back());
+            toList.back().pop_back();
+            Level level = List(path);
+            std::vector<QByteArray> folders;
+            for (auto name = level.Names.rbegin(); name != level.Names.rend(); ++name)
+                if (name->Folder)
+                    folders.push_back(Joined(path, name->Key.data(), name->Key.size() - 1));
+            {
+                std::unique_lock guard(lock_);
+                changed_.wait(guard, [this] { return stopping_ || ready_.size() < MostReady; });
+                if (stopping_)
+                    return;
+                ready_.push_back(std::move(level));
+            }
+            changed_.notify_all();
+            toList.push_back(std::move(folders));
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<Level> ready_;
+    bool stopping_ = false;
+    std::thread thread_; // last: it starts once the rest is made
+};
+
+FolderWalk::FolderWalk(QByteArray root, bool readAhead)
 {
+    if (readAhead) {
+        try {
+            ahead_ = std::make_unique<ReadAhead>(root);
+        } catch (const std::system_error&) {
+            // No thread: the walk lists each folder itself.
+        }
+    }
     if (const int error = Enter(root))
         pending_ = WalkEntry{std::move(root), true, error};
 }
 
+FolderWalk::~FolderWalk() = default;
+
 int FolderWalk::Enter(const QByteArray& path)
 {
-    DIR* folder = ::opendir(path.constData());
-    if (!folder)
-        return errno;
+    Level level = ahead_ ? ahead_->Take() : List(path);
+    if (level.Error != 0)
+        return level.Error;
+    stack_.push_back(std::move(level));
+    return 0;
+}
+
+FolderWalk::Level FolderWalk::List(const QByteArray& path)
+{
     Level level;
     level.Path = path;
+    DIR* folder = ::opendir(path.constData());
+    if (!folder) {
+        level.Error = errno;
+        return level;
+    }
     for (;;) {
         // Only readdir's own failure counts: a look at an entry that vanished
         // meanwhile leaves errno set.
@@ -86,15 +178,16 @@ int FolderWalk::Enter(const QByteArray& path)
         std::string key(name);
         if (isFolder)
             key += '/';
-        level.Names.push_back({std::move(key), isFolder});
+        level.Names.push_back({std::move(key), isFolder, type == DT_REG});
     }
-    const int error = errno;
+    level.Error = errno;
     ::closedir(folder);
-    if (error != 0)
-        return error;
+    if (level.Error != 0) {
+        level.Names.clear();
+        return level;
+    }
     std::sort(level.Names.begin(), level.Names.end(), [](const Name& a, const Name& b) { return a.Key < b.Key; });
-    stack_.push_back(std::move(level));
-    return 0;
+    return level;
 }
 
 std::optional<WalkEntry> FolderWalk::Next()
@@ -111,7 +204,7 @@ std::optional<WalkEntry> FolderWalk::Next()
         const std::size_t length = name.Key.size() - (name.Folder ? 1 : 0);
         QByteArray path = Joined(level.Path, name.Key.data(), length);
         if (!name.Folder)
-            return WalkEntry{std::move(path), false, 0};
+            return WalkEntry{std::move(path), false, 0, name.Regular};
         // level may move when the stack grows: nothing of it is used after this.
         if (const int error = Enter(path))
             return WalkEntry{std::move(path), true, error};

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ struct WalkEntry {
     QByteArray Path;   // the system's bytes
     bool Folder = false; // a folder that could not be searched; Error says why
     int Error = 0;
+    bool Regular = false; // the folder listed it as a regular file
 };
 
 // True for the names *.mid, *.midi, *.kar and *.rmi in any letter case.
@@ -22,7 +24,13 @@ class FolderWalk {
 public:
     // Every folder below root is searched, hidden ones too; symbolic links to
     // files are taken, links to folders are not (so the walk never loops).
-    explicit FolderWalk(QByteArray root);
+    // With readAhead, a thread of the walk's own lists the coming folders
+    // while the caller deals with the files of the current one (a folder then
+    // is listed up to a few dozen folders before the walk gives its files).
+    explicit FolderWalk(QByteArray root, bool readAhead = false);
+    ~FolderWalk();
+    FolderWalk(const FolderWalk&) = delete;
+    FolderWalk& operator=(const FolderWalk&) = delete;
 
     // The next file with a Midi name (whatever kind of file it is: the reading
     // decides) or folder that could not be searched; nothing once all are given.
@@ -33,16 +41,22 @@ private:
     struct Name {
         std::string Key; // the name, with a '/' after a folder's: sorted so, the paths are in order
         bool Folder = false;
+        bool Regular = false;
     };
     struct Level {
         QByteArray Path;
         std::vector<Name> Names;
         std::size_t Next = 0;
+        int Error = 0; // the folder could not be listed
     };
+    class ReadAhead;
 
+    // A folder's names, sorted, or the error that kept it from being listed.
+    static Level List(const QByteArray& path);
     // Lists a folder onto the stack; the error when it cannot be listed.
     int Enter(const QByteArray& path);
 
+    std::unique_ptr<ReadAhead> ahead_;
     std::vector<Level> stack_;
     std::optional<WalkEntry> pending_; // the root, when it cannot be listed
 };

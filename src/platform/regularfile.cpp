@@ -53,27 +53,29 @@ std::optional<RegularFileOpen> Refusal(const struct stat& info)
 
 } // namespace
 
-RegularFileOpen OpenRegularFile(const QByteArray& path)
+RegularFileOpen OpenRegularFile(const QByteArray& path, bool listedRegular)
 {
     if (path.isEmpty() || path.contains('\0'))
         return Failed(ENOENT);
     // Opening some devices has effects of its own (a tape rewinds), so nothing is
     // opened before it is known to be a regular file.
     struct stat before {};
-    if (::stat(path.constData(), &before) != 0) {
-        const int error = errno;
-        // A link that leads nowhere was never there to be found.
-        struct stat link {};
-        if (error == ENOENT && ::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            RegularFileOpen result;
-            result.Problem = ReadProblem::DanglingLink;
-            result.Error = error;
-            return result;
+    if (!listedRegular) {
+        if (::stat(path.constData(), &before) != 0) {
+            const int error = errno;
+            // A link that leads nowhere was never there to be found.
+            struct stat link {};
+            if (error == ENOENT && ::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+                RegularFileOpen result;
+                result.Problem = ReadProblem::DanglingLink;
+                result.Error = error;
+                return result;
+            }
+            return Failed(error);
         }
-        return Failed(error);
+        if (auto refused = Refusal(before))
+            return std::move(*refused);
     }
-    if (auto refused = Refusal(before))
-        return std::move(*refused);
     // Without O_NONBLOCK a pipe put in the file's place would hold the open.
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)

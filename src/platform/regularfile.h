@@ -28,5 +28,6 @@ struct RegularFileOpen {
 // Opens the file named by the path's bytes for reading as its chunks are
 // reached. The path is looked at before it is opened, and only a regular file is
 // opened, without blocking; a file swapped for something else in between is
-// caught by the open descriptor.
-RegularFileOpen OpenRegularFile(const QByteArray& path);
+// caught by the open descriptor. listedRegular: the folder's listing has just
+// said it is a regular file, which is that look already.
+RegularFileOpen OpenRegularFile(const QByteArray& path, bool listedRegular = false);

@@ -5,6 +5,7 @@
 
 #include "song.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,7 @@ enum class AudioFailure {
     NoTime,             // the division gives ticks no length
     TooLong,            // longer than a WAV file holds
     OutputFailed,       // the sink refused the frames
+    OutputHung,         // the audio output stopped taking sound (a sound server that does not answer)
 };
 
 struct AudioResult {
@@ -62,17 +64,28 @@ struct PlayerStatus {
 class Player {
 public:
     virtual ~Player() = default;
+    // Opens the synth and loads the sound font in the background, so that the
+    // first play need not wait for them; a failure is left for Play to report.
+    virtual void Preload() = 0;
     // Starts playing the source, stopping what played before.
     virtual void Play(PlaybackSource source) = 0;
-    // Silences every note at once.
+    // Fades the sound out within a few milliseconds and closes the output.
     virtual void Stop() = 0;
     virtual PlayerStatus Status() const = 0;
     // Clears a failure once it has been reported.
     virtual void Acknowledge() = 0;
-    // Called, from any thread, when the state changes or the played tick moves on.
+    // Called, from any thread, when the state changes or the played tick moves on;
+    // once replaced (by nothing, say), the old listener is never called again.
     virtual void SetListener(std::function<void()> listener) = 0;
     // Waits until the requests made so far are carried out (tests and benchmarks).
     virtual void WaitIdle() = 0;
+    // Waits at most the given time for that; false when the requests are still
+    // under way then.
+    virtual bool WaitIdleFor(std::chrono::milliseconds limit) = 0;
+    // True while a call into the audio output has not come back for longer than
+    // a device ever takes (a quarter of a second), or the output has taken no sound for
+    // longer than the hang limit: such a player cannot be waited for.
+    virtual bool Hung() const = 0;
     // With AudioOutput::Manual: renders frames into the two channels as a
     // device's callback would; false when nothing plays.
     virtual bool Pull(float* left, float* right, int frames) = 0;

@@ -24,6 +24,10 @@ public:
     AudioResult Start(SynthHost& host, RenderCallback callback) override
     {
         callback_ = std::move(callback);
+        // FluidSynth's PulseAudio driver asks for one period as its whole
+        // latency; ALSA's buffer holds all the periods.
+        fluid_settings_setint(host.Settings(), "audio.period-size", DevicePeriodFrames);
+        fluid_settings_setint(host.Settings(), "audio.periods", DevicePeriods);
         std::string errors;
         for (const char* name : DriverNames) {
             if (fluid_settings_setstr(host.Settings(), "audio.driver", name) != FLUID_OK)
@@ -61,26 +65,21 @@ private:
     fluid_audio_driver_t* driver_ = nullptr;
 };
 
-// Takes a buffer of a typical device's size at the pace the device would.
+// Takes the buffers as a device of so many periods of so many frames would: it fills its buffer at once, then takes a period whenever one has been
+// played. A period that comes after the device has played everything it held
+// is an underrun: the device would have gone silent until it came.
 class NullStream final : public OutputStream {
 public:
+    NullStream(int periodFrames, int periods) : period_(periodFrames), periods_(periods) {}
     ~NullStream() override { Close(); }
 
     AudioResult Start(SynthHost&, RenderCallback callback) override
     {
+        frames_ = 0;
+        underruns_ = 0;
+        lost_ = 0;
         running_ = true;
-        thread_ = std::thread([this, callback = std::move(callback)] {
-            constexpr int Period = 512;
-            std::vector<float> left(Period), right(Period);
-            const auto period = std::chrono::nanoseconds(std::int64_t{Period} * 1000000000 / RenderSampleRate);
-            auto next = std::chrono::steady_clock::now();
-            // The first buffer goes at once, as a device asks for its first periods.
-            do {
-                callback(left.data(), right.data(), Period);
-                next += period;
-                std::this_thread::sleep_until(next);
-            } while (running_);
-        });
+        thread_ = std::thread([this, callback = std::move(callback)] { Run(callback); });
         return {};
     }
 
@@ -91,8 +90,49 @@ public:
             thread_.join();
     }
 
+    OutputFigures Figures() const override { return {frames_.load(), underruns_.load(), lost_.load()}; }
+    int BufferedFrames() const override { return period_ * periods_; }
+
 private:
+    void Run(const RenderCallback& callback)
+    {
+        using Clock = std::chrono::steady_clock;
+        const std::int64_t Period = period_;
+        const std::int64_t Held = Period * periods_;
+        std::vector<float> left(Period), right(Period);
+        const auto timeOf = [](std::int64_t frames) {
+            return std::chrono::nanoseconds(frames * 1000000000 / RenderSampleRate);
+        };
+        callback(left.data(), right.data(), Period);
+        // The device starts playing with the first period.
+        const Clock::time_point start = Clock::now();
+        std::int64_t queued = Period; // frames given to the device, silence of underruns included
+        frames_ = Period;
+        while (running_) {
+            // Room for another period once the device holds less than its buffer.
+            std::this_thread::sleep_until(start + timeOf(queued + Period - Held));
+            if (!running_)
+                break;
+            callback(left.data(), right.data(), Period);
+            const std::int64_t played =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count() * RenderSampleRate
+                / 1000000000;
+            if (played > queued) {
+                ++underruns_;
+                lost_ += played - queued;
+                queued = played;
+            }
+            queued += Period;
+            frames_ += Period;
+        }
+    }
+
+    const int period_;
+    const int periods_;
     std::atomic<bool> running_{false};
+    std::atomic<std::int64_t> frames_{0};
+    std::atomic<std::int64_t> underruns_{0};
+    std::atomic<std::int64_t> lost_{0};
     std::thread thread_;
 };
 
@@ -110,6 +150,9 @@ public:
         const std::lock_guard lock(mutex_);
         callback_ = nullptr;
     }
+
+    bool Paced() const override { return false; }
+    int BufferedFrames() const override { return 0; }
 
     bool Pull(float* left, float* right, int frames) override
     {
@@ -136,8 +179,13 @@ std::unique_ptr<OutputStream> MakeOutputStream(AudioOutput kind)
 {
     switch (kind) {
     case AudioOutput::Device: return std::make_unique<DeviceStream>();
-    case AudioOutput::Null: return std::make_unique<NullStream>();
+    case AudioOutput::Null: return MakeNullStream(DevicePeriodFrames, DevicePeriods);
     case AudioOutput::Manual: return std::make_unique<ManualStream>();
     }
-    return std::make_unique<NullStream>();
+    return MakeNullStream(DevicePeriodFrames, DevicePeriods);
+}
+
+std::unique_ptr<OutputStream> MakeNullStream(int periodFrames, int periods)
+{
+    return std::make_unique<NullStream>(periodFrames, periods);
 }

@@ -88,6 +88,9 @@ QString Failure(const AudioResult& result, const QString& soundFont)
         return QStringLiteral("The render would last longer than a WAV file can hold (about 6 hours and 45 minutes).");
     case AudioFailure::OutputFailed:
         return QStringLiteral("The rendered sound could not be written.");
+    case AudioFailure::OutputHung:
+        return QStringLiteral("The sound server (PipeWire or PulseAudio) stopped answering, so nothing could be "
+                              "heard: playback has stopped.");
     }
     return {};
 }

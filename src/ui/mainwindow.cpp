@@ -10,6 +10,7 @@
 #include "listcontextmenu.h"
 #include "nametablefiles.h"
 #include "prompter.h"
+#include "songplayer.h"
 #include "uimessages.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListView>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -170,6 +172,10 @@ void MainWindow::LoadSong(LoadMode mode)
     c.Combo1->setEnabled(true);
     Combo1_Click();
     SetSongControls(true);
+    // The sound font loads in the background once the song shows, so that the
+    // first Space need not wait for it.
+    if (mode == LoadMode::ReadFile)
+        QMetaObject::invokeMethod(player_, &SongPlayer::Preload, Qt::QueuedConnection);
 }
 
 void MainWindow::SetSongControls(bool loaded)

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QMetaObject>
 
+#include <chrono>
+#include <vector>
+
 PlayerSetup SongPlayer::DevicePlayer()
 {
     const SoundFontChoice font = FindSoundFont({});
@@ -27,10 +30,36 @@ PlayerSetup SongPlayer::DevicePlayer()
 
 SongPlayer::SongPlayer(Prompter& prompter, QObject* parent) : QObject(parent), prompter_(prompter) {}
 
+namespace {
+
+// How often closing the window looks whether the player has hung while it
+// waits for the sound to fade, the output to close and a sound font to load.
+constexpr std::chrono::milliseconds CloseStep{20};
+
+// Players whose output hangs (a sound server that stopped answering): waiting
+// for their threads would hold the window's closing for as long as the server
+// sleeps, so they are let go and end with the process. Never destroyed, not even
+// at exit, where destroying one would wait for it after all.
+std::vector<std::unique_ptr<Player>>& LetGo()
+{
+    static auto* players = new std::vector<std::unique_ptr<Player>>;
+    return *players;
+}
+
+} // namespace
+
 SongPlayer::~SongPlayer()
 {
-    if (player_)
-        player_->Stop();
+    if (!player_)
+        return;
+    player_->SetListener(nullptr);
+    player_->Stop();
+    while (!player_->WaitIdleFor(CloseStep)) {
+        if (player_->Hung()) {
+            LetGo().push_back(std::move(player_));
+            return;
+        }
+    }
 }
 
 void SongPlayer::Report(const QString& text)
@@ -42,19 +71,33 @@ void SongPlayer::Report(const QString& text)
                    PromptButtons::Ok);
 }
 
+bool SongPlayer::Ready(bool report)
+{
+    if (player_)
+        return true;
+    PlayerSetup setup = factory_();
+    if (!setup.Instance) {
+        if (report)
+            Report(setup.Error);
+        return false;
+    }
+    player_ = std::move(setup.Instance);
+    soundFont_ = setup.SoundFont;
+    // Notices come from the player's threads; the window takes them on its own.
+    player_->SetListener([this] { QMetaObject::invokeMethod(this, &SongPlayer::TakeNotice, Qt::QueuedConnection); });
+    return true;
+}
+
+void SongPlayer::Preload()
+{
+    if (Ready(false))
+        player_->Preload();
+}
+
 void SongPlayer::Play(std::shared_ptr<const Song> copy, int shownTrack, std::int32_t fromTick)
 {
-    if (!player_) {
-        PlayerSetup setup = factory_();
-        if (!setup.Instance) {
-            Report(setup.Error);
-            return;
-        }
-        player_ = std::move(setup.Instance);
-        soundFont_ = setup.SoundFont;
-        // Notices come from the player's threads; the window takes them on its own.
-        player_->SetListener([this] { QMetaObject::invokeMethod(this, &SongPlayer::TakeNotice, Qt::QueuedConnection); });
-    }
+    if (!Ready(true))
+        return;
     playing_ = true;
     player_->Play({std::move(copy), shownTrack, fromTick});
 }

@@ -33,9 +33,12 @@ public:
     static PlayerSetup DevicePlayer();
     void SetFactory(Factory factory) { factory_ = std::move(factory); }
 
+    // Opens the player and loads its sound font in the background, once a song
+    // is open; says nothing when that fails (the first play will).
+    void Preload();
     // Plays the copy from the tick on; returns at once.
     void Play(std::shared_ptr<const Song> copy, int shownTrack, std::int32_t fromTick);
-    // Silences every note at once.
+    // Fades the sound out and stops.
     void Stop();
     bool IsPlaying() const { return playing_; }
 
@@ -44,6 +47,9 @@ signals:
     void PlayedTickChanged(qint64 tick);
 
 private:
+    // The player, made on first use; false (and the reason shown when report is
+    // true) when there is none.
+    bool Ready(bool report);
     void TakeNotice();
     void Report(const QString& text);
 

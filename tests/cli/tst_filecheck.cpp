@@ -142,8 +142,9 @@ private slots:
     {
         QFETCH(int, jobs);
         constexpr int Count = 500;
+        // next() and done() may run beside each other: what both read is atomic.
         int given = 0;
-        int handed = 0;
+        std::atomic<int> handed = 0;
         int mostInFlight = 0;
         std::vector<int> results;
         RunInOrder<int, int>(

@@ -27,13 +27,21 @@ void Touch(const QString& path)
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
-QStringList Walked(const QString& root)
+QStringList Walked(const QString& root, bool readAhead = false)
 {
     QStringList found;
-    FolderWalk walk(QFile::encodeName(root));
+    FolderWalk walk(QFile::encodeName(root), readAhead);
     while (const auto entry = walk.Next())
         found << QFile::decodeName(entry->Path).mid(root.size() + 1) + (entry->Folder ? " (folder error)" : "");
     return found;
+}
+
+// The rows of a test run with the folders' entry types given and without them.
+void EntryTypeRows()
+{
+        QTest::addColumn<bool>("unknown");
+        QTest::newRow("types given") << false;
+        QTest::newRow("no types") << true;
 }
 
 } // namespace
@@ -60,12 +68,7 @@ class TestFolderWalk : public QObject {
 private slots:
     void cleanup() { unknownTypes = false; }
 
-    void linksWithAndWithoutEntryTypes_data()
-    {
-        QTest::addColumn<bool>("unknown");
-        QTest::newRow("types given") << false;
-        QTest::newRow("no types") << true;
-    }
+    void linksWithAndWithoutEntryTypes_data() { EntryTypeRows(); }
     void linksWithAndWithoutEntryTypes()
     {
         // A link to a folder is never followed, even under a Midi name; a link
@@ -81,6 +84,36 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling.mid")));
         unknownTypes = unknown;
         QCOMPARE(Walked(dir.path()), (QStringList{"a.mid", "b.mid", "dangling.mid", "real/x.mid", "sub/y.mid"}));
+    }
+
+    void readAheadWalksInTheSameOrder_data() { EntryTypeRows(); }
+    void readAheadWalksInTheSameOrder()
+    {
+        // Folders between files, names that sort differently with and without
+        // the '/' after a folder's, deep and empty folders, more folders than
+        // the read-ahead keeps ready: the same paths in the same order.
+        QFETCH(bool, unknown);
+        const QTemporaryDir dir;
+        const QStringList files{"a.mid", "a-b/c.mid", "a/b.mid", "a/x/y/z/deep.MID", "b.kar", "c/d/e.rmi"};
+        for (const QString& file : files)
+            Touch(dir.filePath(file));
+        QVERIFY(QDir().mkpath(dir.filePath("empty/inner")));
+        QStringList many;
+        for (int i = 0; i < 40; ++i) {
+            const QString file = QStringLiteral("m/%1/s.mid").arg(i, 2, 10, QLatin1Char('0'));
+            Touch(dir.filePath(file));
+            many << file;
+        }
+        QVERIFY(QFile::link(dir.filePath("a"), dir.filePath("z.mid")));
+        unknownTypes = unknown;
+        const QStringList expected = QStringList{"a-b/c.mid", "a.mid", "a/b.mid", "a/x/y/z/deep.MID", "b.kar",
+                                                 "c/d/e.rmi"}
+            + many;
+        QCOMPARE(Walked(dir.path(), false), expected);
+        QCOMPARE(Walked(dir.path(), true), expected);
+        // A walk left early stops its read-ahead.
+        FolderWalk early(QFile::encodeName(dir.path()), true);
+        QVERIFY(early.Next());
     }
 
     void entryGoneBeforeItIsLookedAt()

@@ -1,5 +1,6 @@
 // The live player through its offline output: buffers on demand, as a device's
 // callback would take them, with the same schedule as the render.
+#include "fakeoutputs.h"
 #include "liveplayer.h"
 #include "smfbuilder.h"
 #include "songfixture.h"
@@ -7,6 +8,9 @@
 #include <QtTest>
 
 #include <atomic>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <cmath>
 #include <vector>
 
@@ -63,7 +67,45 @@ private slots:
         QVERIFY(player.FirstBufferTime() > 0);
     }
 
-    void stopSilencesAtOnce()
+    void stopFadesOut_data()
+    {
+        QTest::addColumn<bool>("playAgain");
+        QTest::newRow("stop") << false;
+        QTest::newRow("a new play") << true;
+    }
+    void stopFadesOut()
+    {
+        QFETCH(bool, playAgain);
+        // Generous: the test's own pace must not count as a hung output.
+        LivePlayer player(SoundFont, std::make_unique<PacedByTest>(), std::chrono::seconds(30));
+        player.Play({Melody(), 1, 0});
+        player.WaitIdle();
+        const float before = PullFrames(player, 4096).Peak;
+        QVERIFY(before > 0.01f);
+        if (playAgain)
+            player.Play({Melody(), 1, 288});
+        else
+            player.Stop();
+        // The next buffer falls from the level it had to nothing over the fade,
+        // and stays silent after it; the output closes once the fade was taken.
+        std::vector<float> left(Buffer), right(Buffer);
+        QVERIFY(player.Pull(left.data(), right.data(), Buffer));
+        const std::string fault = FadeFault(left.data(), right.data(), Buffer, before, StopFadeFrames);
+        QVERIFY2(fault.empty(), fault.c_str());
+        player.WaitIdle();
+        if (playAgain) {
+            QVERIFY(PullFrames(player, 2048).Peak > 0.01f);
+            QVERIFY(player.Status().PlayedTick >= 288);
+            player.Stop();
+            PullFrames(player, Buffer);
+            player.WaitIdle();
+        } else {
+            QCOMPARE(int(player.Status().State), int(PlayerState::Idle));
+            QVERIFY(!PullFrames(player, Buffer).Any);
+        }
+    }
+
+    void stopOfAManualOutputIsSilentAtOnce()
     {
         LivePlayer player(SoundFont, AudioOutput::Manual);
         player.Play({Melody(), 1, 0});
@@ -71,11 +113,38 @@ private slots:
         QVERIFY(PullFrames(player, 4096).Peak > 0.01f);
         player.Stop();
         QCOMPARE(int(player.Status().State), int(PlayerState::Idle));
-        // Whatever buffer comes before the output closes is silent.
-        const Pulled after = PullFrames(player, Buffer);
-        QVERIFY(!after.Any || after.Peak == 0.0f);
         player.WaitIdle();
         QVERIFY(!PullFrames(player, Buffer).Any);
+    }
+
+    void hungOutputIsReportedAndNeverWaitedFor()
+    {
+        std::promise<void> release;
+        LivePlayer player(SoundFont, std::make_unique<Hanging>(release.get_future().share()),
+                          std::chrono::milliseconds(100));
+        std::mutex lock;
+        std::condition_variable changed;
+        player.SetListener([&] {
+            { const std::lock_guard guard(lock); }
+            changed.notify_all();
+        });
+        player.Play({Melody(), 1, 0});
+        {
+            std::unique_lock guard(lock);
+            QVERIFY(changed.wait_for(guard, std::chrono::seconds(30),
+                                     [&] { return player.Status().State == PlayerState::Failed; }));
+        }
+        QCOMPARE(int(player.Status().Failure.Failure), int(AudioFailure::OutputHung));
+        QVERIFY(player.Hung());
+        // The stop's close hangs in the output: nothing waits for it but the
+        // bounded wait, and the player says it is hung.
+        player.Acknowledge();
+        player.Stop();
+        QVERIFY(!player.WaitIdleFor(std::chrono::milliseconds(300)));
+        QVERIFY(player.Hung());
+        release.set_value();
+        player.WaitIdle();
+        QCOMPARE(int(player.Status().State), int(PlayerState::Idle));
     }
 
     void playFromTheMiddleAndAgain()

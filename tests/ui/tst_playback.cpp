@@ -2,9 +2,11 @@
 // of the audio device: Space, Escape and the list's context menu, the marked
 // line, and what stops it.
 #include "eventlistmodel.h"
+#include "fakeoutputs.h"
 #include "liveplayer.h"
 #include "smfbuilder.h"
 #include "songplayer.h"
+#include "soundmessages.h"
 #include "uifixture.h"
 
 #include <QApplication>
@@ -13,9 +15,13 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <vector>
 
 namespace {
@@ -40,14 +46,23 @@ struct PlaybackFixture : WindowFixture {
     QListView* List = nullptr;
 
     // Starts the window on the long song with a player whose buffers come when
-    // Pull asks, from the sound font given.
-    bool StartWith(const QString& soundFont = SoundFont)
+    // Pull asks, from the sound font given, through the output made (by
+    // default one that closes at once, without waiting for a fade).
+    bool StartWith(const QString& soundFont = SoundFont,
+                   std::function<std::unique_ptr<OutputStream>()> output = {},
+                   std::chrono::milliseconds hangLimit = std::chrono::seconds(30))
     {
-        Window->Playback().SetFactory([this, soundFont] {
-            auto player = std::make_unique<LivePlayer>(soundFont.toStdString(), AudioOutput::Manual);
+        Window->Playback().SetFactory([this, soundFont, output, hangLimit] {
+            auto player = output ? std::make_unique<LivePlayer>(soundFont.toStdString(), output(), hangLimit)
+                                 : std::make_unique<LivePlayer>(soundFont.toStdString(), AudioOutput::Manual);
             Offline = player.get();
             return PlayerSetup{std::move(player), soundFont, {}};
         });
+        return Open();
+    }
+    // Starts the window on the long song with the player factory set before.
+    bool Open()
+    {
         const QString path = Write("long.mid", Song0(1, 96, {LongTrack()}));
         if (!Start(path))
             return false;
@@ -265,8 +280,11 @@ private slots:
     void missingSoundIsOneMessageAndEditingGoesOn()
     {
         PlaybackFixture f;
-        QVERIFY(f.StartWith());
         f.Window->Playback().SetFactory([] { return PlayerSetup{nullptr, {}, QStringLiteral("No sound font\nhere.")}; });
+        QVERIFY(f.Open());
+        // Opening the song tried to get the player ready, and said nothing.
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(f.Prompter.Calls.empty());
         QTest::keyClick(f.List, Qt::Key_Space);
         QCOMPARE(f.TakeTexts(), (Texts{"No sound font\r\nhere."}));
         QVERIFY(!f.Window->Playback().IsPlaying());
@@ -275,6 +293,63 @@ private slots:
         QCOMPARE(f.Window->SelectedLine(), 5);
         QTest::keyClick(f.List, Qt::Key_Space);
         QCOMPARE(f.TakeTexts().size(), std::size_t(1));
+    }
+
+    void soundFontIsLoadedOnceASongIsOpen()
+    {
+        // A copy of the font that is gone by the first Space: only a font
+        // loaded beforehand can sound then.
+        QTemporaryDir folder;
+        const QString copy = folder.filePath("font.sf2");
+        QVERIFY(QFile::copy(SoundFont, copy));
+        PlaybackFixture f;
+        QVERIFY(f.StartWith(copy));
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(f.Offline);
+        f.Offline->WaitIdle();
+        QVERIFY(QFile::remove(copy));
+        QTest::keyClick(f.List, Qt::Key_Space);
+        QVERIFY(f.Hear(0.1) > 0.01f);
+        QVERIFY(f.Prompter.Calls.empty());
+    }
+
+    void escapeFadesTheSoundOut()
+    {
+        PlaybackFixture f;
+        QVERIFY(f.StartWith(SoundFont, [] { return std::make_unique<PacedByTest>(); }));
+        f.ClickLine(101);
+        QTest::keyClick(f.List, Qt::Key_Space);
+        const float before = f.Hear(0.1);
+        QVERIFY(before > 0.01f);
+        QTest::keyClick(f.List, Qt::Key_Escape);
+        QVERIFY(!f.Window->Playback().IsPlaying());
+        std::vector<float> left(512), right(512);
+        QVERIFY(f.Offline->Pull(left.data(), right.data(), 512));
+        const std::string fault = FadeFault(left.data(), right.data(), 512, before, StopFadeFrames);
+        QVERIFY2(fault.empty(), fault.c_str());
+        f.Offline->WaitIdle();
+        QVERIFY(!f.Offline->Pull(left.data(), right.data(), 512));
+    }
+
+    void soundServerThatStopsAnsweringIsSaidAndClosingDoesNotWait()
+    {
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        {
+            PlaybackFixture f;
+            QVERIFY(f.StartWith(SoundFont, [released] { return std::make_unique<Hanging>(released); },
+                                std::chrono::milliseconds(100)));
+            QTest::keyClick(f.List, Qt::Key_Space);
+            // The player's watcher notices within a few of its limits.
+            QTRY_VERIFY_WITH_TIMEOUT(!f.Prompter.Calls.empty(), 30000);
+            QCOMPARE(f.TakeTexts(), (Texts{soundmsg::Failure({AudioFailure::OutputHung, {}}, SoundFont).toStdString()}));
+            QVERIFY(!f.Window->Playback().IsPlaying());
+            QCOMPARE(f.PlayedRow(), -1);
+            // Closing the window while the output hangs: the window goes at once
+            // (were it waited for, this would never return).
+            f.Window.reset();
+        }
+        release.set_value();
     }
 
     void soundFontThatFailsIsOneMessage()
