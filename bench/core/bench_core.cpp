@@ -1,6 +1,7 @@
 // Read, write and event-line figures for a large song, each beside a bare baseline
 // that does the least the same work needs. Prints the median of several runs.
 #include "eventline.h"
+#include "memorybench.h"
 #include "nametablefiles.h"
 #include "numbers.h"
 #include "reader.h"
@@ -14,43 +15,6 @@
 #include <vector>
 
 namespace {
-
-class SilentPrompter final : public Prompter {
-public:
-    PromptAnswer Show(std::string_view, PromptIcon, PromptButtons buttons) override
-    {
-        return buttons == PromptButtons::YesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
-    }
-};
-
-// The file's bytes in memory behind the source interface a file on disk has, so
-// that the reading through a window is measured without the disk.
-class MemoryFile final : public ByteSource {
-public:
-    explicit MemoryFile(const ByteString& bytes) : bytes_(bytes) {}
-    std::size_t Size() const override { return bytes_.size(); }
-    std::size_t ReadAt(std::size_t offset, std::span<std::uint8_t> out) const override
-    {
-        const std::size_t count = std::min(out.size(), bytes_.size() - offset);
-        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), count, out.begin());
-        return count;
-    }
-
-private:
-    const ByteString& bytes_;
-};
-
-double MedianSeconds(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // The least a decoder does: delta times, running status, 8-byte records; meta
 // and sysex data skipped, not stored.

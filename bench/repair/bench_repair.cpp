@@ -2,6 +2,7 @@
 // beside what --write does with it (read strictly, save), the same song with a
 // damage that sends every track through the mending reader, and the throughput
 // over a set of damaged songs. Prints the median of several runs.
+#include "memorybench.h"
 #include "reader.h"
 #include "repairreader.h"
 #include "songgen.h"
@@ -14,42 +15,6 @@
 #include <vector>
 
 namespace {
-
-class SilentPrompter final : public Prompter {
-public:
-    PromptAnswer Show(std::string_view, PromptIcon, PromptButtons buttons) override
-    {
-        return buttons == PromptButtons::YesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
-    }
-};
-
-// The file's bytes behind the source interface a file on disk has.
-class MemoryFile final : public ByteSource {
-public:
-    explicit MemoryFile(const ByteString& bytes) : bytes_(bytes) {}
-    std::size_t Size() const override { return bytes_.size(); }
-    std::size_t ReadAt(std::size_t offset, std::span<std::uint8_t> out) const override
-    {
-        const std::size_t count = std::min(out.size(), bytes_.size() - offset);
-        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), count, out.begin());
-        return count;
-    }
-
-private:
-    const ByteString& bytes_;
-};
-
-double MedianSeconds(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Saves a song as the commands do, to an image in memory.
 std::size_t Save(Song& song)
