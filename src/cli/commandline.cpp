@@ -121,19 +121,48 @@ void EscapeControls(std::string& text, std::size_t from, bool latin1)
     text.replace(from, std::string::npos, escaped);
 }
 
-// The C1 controls U+0080 to U+009F of decoded UTF-8 text (C2 80 to C2 9F),
-// written \xNN as in a Latin-1 line.
+// The characters of decoded UTF-8 text that act on the terminal or on the text
+// around them: the C1 controls U+0080 to U+009F (C2 80 to C2 9F), written \xNN
+// as in a Latin-1 line, and the line and paragraph separators and bidirectional
+// controls (U+061C, U+200E, U+200F, U+2028 to U+202E, U+2066 to U+2069), written
+// \xNN byte by byte as a shown path writes them.
 void EscapeDecodedControls(std::string& text, std::size_t from)
 {
     static constexpr char Digits[] = "0123456789ABCDEF";
-    for (std::size_t i = text.find('\xC2', from); i != std::string::npos && i + 1 < text.size();
-         i = text.find('\xC2', i + 1)) {
-        const auto b = static_cast<unsigned char>(text[i + 1]);
-        if (b < 0x80 || b > 0x9F)
+    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+    // The length of the sequence at i that is to be escaped; 0 for any other.
+    const auto acting = [&](std::size_t i) -> std::size_t {
+        const unsigned char b = byte(i);
+        if (b == 0xC2 && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F)
+            return 2;
+        if (b == 0xD8 && byte(i + 1) == 0x9C)
+            return 2;
+        if (b != 0xE2)
+            return 0;
+        const unsigned char second = byte(i + 1), third = byte(i + 2);
+        if (second == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xA8 && third <= 0xAE)))
+            return 3;
+        return second == 0x81 && third >= 0xA6 && third <= 0xA9 ? 3 : 0;
+    };
+    std::string escaped;
+    std::size_t copied = from;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const std::size_t length = acting(i);
+        if (length == 0)
             continue;
-        const char escaped[] = {'\\', 'x', Digits[b >> 4], Digits[b & 15]};
-        text.replace(i, 2, escaped, 4);
+        escaped.append(text, copied, i - copied);
+        const unsigned char first = byte(i);
+        for (std::size_t k = first == 0xC2 ? 1 : 0; k < length; ++k) {
+            const unsigned char b = byte(i + k);
+            escaped += {'\\', 'x', Digits[b >> 4], Digits[b & 15]};
+        }
+        i += length - 1;
+        copied = i + 1;
     }
+    if (copied == from)
+        return;
+    escaped.append(text, copied, std::string::npos);
+    text.replace(from, std::string::npos, escaped);
 }
 
 int UsageError(const QString& reason)

@@ -138,6 +138,15 @@ private slots:
         QTest::newRow("plain ASCII under Automatic") << "00 FF 01 02 41 42 00 FF 2F 00" << "auto" << "AB";
         QTest::newRow("a byte Shift-JIS cannot read shows as U+FFFD")
             << "00 FF 01 03 83 65 FF 00 FF 2F 00" << "shift-jis" << QString::fromUtf8("テ\uFFFD");
+        // Decoded characters that act on the text around them are escaped, byte
+        // by byte, as a shown path escapes them: an override, a line separator.
+        QTest::newRow("a right-to-left override in UTF-8")
+            << "00 FF 01 05 E2 80 AE 41 42 00 FF 2F 00" << "utf-8" << "\\xE2\\x80\\xAEAB";
+        QTest::newRow("a line separator and an isolate found by Automatic")
+            << "00 FF 01 07 E2 80 A8 41 E2 81 A6 00 FF 2F 00" << "auto" << "\\xE2\\x80\\xA8A\\xE2\\x81\\xA6";
+        QTest::newRow("an Arabic letter mark in UTF-8") << "00 FF 01 02 D8 9C 00 FF 2F 00" << "utf-8" << "\\xD8\\x9C";
+        QTest::newRow("other UTF-8 around them stays") << "00 FF 01 05 E2 80 94 C3 A9 00 FF 2F 00" << "utf-8"
+                                                       << QString::fromUtf8("—é");
         QTest::newRow("Windows-1252 has the euro sign") << "00 FF 01 02 80 E9 00 FF 2F 00" << "windows-1252"
                                                         << QString::fromUtf8("€é");
     }
