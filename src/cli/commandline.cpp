@@ -144,9 +144,16 @@ void EscapeDecodedControls(std::string& text, std::size_t from)
             return 3;
         return second == 0x81 && third >= 0xA6 && third <= 0xA9 ? 3 : 0;
     };
+    // Most lines hold none of the three lead bytes; they cost one plain pass.
+    const auto lead = [](char c) { return c == '\xC2' || c == '\xD8' || c == '\xE2'; };
+    const auto start = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), lead);
+    if (start == text.end())
+        return;
     std::string escaped;
     std::size_t copied = from;
-    for (std::size_t i = from; i < text.size(); ++i) {
+    for (std::size_t i = static_cast<std::size_t>(start - text.begin()); i < text.size(); ++i) {
+        if (!lead(text[i]))
+            continue;
         const std::size_t length = acting(i);
         if (length == 0)
             continue;
