@@ -27,6 +27,10 @@ namespace repairbytes {
 using Bytes = std::span<const std::uint8_t>;
 inline constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
 
+// How far a cursor is meant to read: a track's events, or a glance of a few
+// events ahead, which a whole block would cost more to read than to look at.
+enum class Reach { Track, Glance };
+
 // The whole image in memory: every read is an index.
 class MemoryBytes {
 public:
@@ -38,7 +42,10 @@ public:
     std::uint8_t operator[](std::size_t pos) const { return bytes_[pos]; }
     MemoryBytes Sub(std::size_t from, std::size_t count) const { return MemoryBytes(bytes_.subspan(from, count)); }
     // A cursor at begin that reads no further than limit.
-    Cursor CursorAt(std::size_t limit, std::size_t begin) const { return Cursor(bytes_.first(limit), begin); }
+    Cursor CursorAt(std::size_t limit, std::size_t begin, Reach = Reach::Track) const
+    {
+        return Cursor(bytes_.first(limit), begin);
+    }
     bool Tag(std::size_t pos, std::string_view tag) const
     {
         return pos <= bytes_.size() && bytes_.size() - pos >= 4 && std::memcmp(bytes_.data() + pos, tag.data(), 4) == 0;
@@ -126,9 +133,9 @@ public:
         part.size_ = std::min(count, size_ - from);
         return part;
     }
-    Cursor CursorAt(std::size_t limit, std::size_t begin) const
+    Cursor CursorAt(std::size_t limit, std::size_t begin, Reach reach = Reach::Track) const
     {
-        return Cursor(Slice(std::min(limit, size_)), begin, Block);
+        return Cursor(Slice(std::min(limit, size_)), begin, reach == Reach::Track ? Block : GlanceWindow);
     }
     bool Tag(std::size_t pos, std::string_view tag) const
     {
@@ -146,6 +153,7 @@ public:
 
 private:
     static constexpr std::size_t Block = 64 * 1024;
+    static constexpr std::size_t GlanceWindow = 1024;
 
     std::unique_ptr<SliceSource> Slice(std::size_t size) const
     {

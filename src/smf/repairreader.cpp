@@ -335,7 +335,7 @@ private:
     // A delta time and a status byte.
     bool StartsLikeTrack(std::size_t begin, std::size_t end) const
     {
-        auto in = f_.CursorAt(end, begin);
+        auto in = f_.CursorAt(end, begin, Reach::Glance);
         const auto delta = in.VarLen();
         std::uint8_t status = 0;
         return delta && *delta >= 0 && in.Peek(status) && status >= 0x80;

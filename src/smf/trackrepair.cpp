@@ -468,7 +468,7 @@ template <class View>
 std::int64_t TrackRepairer<View>::Probe(std::size_t pos, std::optional<std::uint8_t> previous, ProbeStart start,
                                   std::uint8_t given) const
 {
-    auto in = f_.CursorAt(limit_, pos);
+    auto in = f_.CursorAt(limit_, pos, Reach::Glance);
     const int bound = probeBudget_ > 0 ? ProbeEvents : ProbeShort;
     for (int n = 0; n < bound; ++n, --probeBudget_) {
         const std::size_t at = in.Position();
