@@ -4,6 +4,7 @@
 #include "reader.h"
 #include "repairreader.h"
 #include "songcheck.h"
+#include "testsources.h"
 #include "writer.h"
 
 namespace {
@@ -52,6 +53,12 @@ std::string CheckSong(const Song& repaired)
 std::string CheckRepair(std::span<const std::uint8_t> file)
 {
     const RepairResult result = RepairSong(file);
+    // Read a block at a time where the repair reaches it, as a file too large
+    // to read whole is, in pieces a cursor's window must join: the same repair.
+    const RepairResult reached = RepairSong(MemorySource(ByteString(file.begin(), file.end()), 7), 0);
+    if (reached.Repaired != result.Repaired || reached.Entries != result.Entries || reached.Failure != result.Failure
+        || reached.ReadFailed)
+        return "the repair of the file read where it reaches differs from the repair of its image";
     Answering strict(true);
     const bool strictRefuses = !ReadSong(file, strict);
     if (!result.Repaired) {

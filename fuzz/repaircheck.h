@@ -10,6 +10,7 @@
 // read by the strict reader (its warnings about what a song may hold answered
 // Yes) as the song it was, and need no repair once saved; with its hanging
 // notes closed it must still save. A file the strict reader refuses must be
-// reported on: a repair is never silent. Empty when everything held,
+// reported on: a repair is never silent. Read from a source where the repair
+// reaches it, the file must be repaired exactly as its image is. Empty when everything held,
 // otherwise what went wrong.
 std::string CheckRepair(std::span<const std::uint8_t> file);

@@ -14,7 +14,8 @@ fuzz_sources() {
         "$top/src/platform/datafiles.cpp" "$top/src/document/nametablefiles.cpp" "$top/tests/common/songcheck.cpp" \
         "$top/tests/common/testsources.cpp" "$top/fuzz/inputcheck.cpp" "$top/fuzz/fuzz_reader.cpp" ;;
     repair)
-      echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$top"/src/listing/*.cpp \
+      # The listing without its encodings, which are Qt's.
+      echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$(ls "$top"/src/listing/*.cpp | grep -v /textencoding.cpp)" \
         "$top/src/platform/datafiles.cpp" "$top/src/document/nametablefiles.cpp" "$top/tests/common/songcheck.cpp" \
         "$top/tests/common/testsources.cpp" "$top/fuzz/inputcheck.cpp" "$top/fuzz/repaircheck.cpp" \
         "$top/fuzz/fuzz_repair.cpp" ;;

@@ -1,7 +1,8 @@
 // The repairing reader's figures: the largest bench song repaired and saved
 // beside what --write does with it (read strictly, save), the same song with a
 // damage that sends every track through the mending reader, and the throughput
-// over a set of damaged songs. Prints the median of several runs.
+// over a set of damaged songs; the two repairs also as a file too large to be
+// read whole is read. Prints the median of several runs.
 #include "memorybench.h"
 #include "reader.h"
 #include "repairreader.h"
@@ -75,6 +76,21 @@ int main()
     });
     std::printf("%-44s %8.3f s   %.2fx --write (%zu entries)\n", "--repair, header count wrong: every track mended",
                 mending, mending / write, entries);
+
+    // The same two as a file too large to be read whole is read: a block at a
+    // time where the repair reaches it.
+    const double reached = MedianSeconds(runs, [&] {
+        RepairResult result = RepairSong(source, 0);
+        Save(*result.Repaired);
+    });
+    std::printf("%-44s %8.3f s   %.2fx --write\n", "  the same, read where the repair reaches it", reached,
+                reached / write);
+    const double reachedMending = MedianSeconds(runs, [&] {
+        RepairResult result = RepairSong(damagedSource, 0);
+        Save(*result.Repaired);
+    });
+    std::printf("%-44s %8.3f s   %.2fx --write\n", "  header count wrong, read where it reaches", reachedMending,
+                reachedMending / write);
 
     // A set of songs of typical size, each damaged in five ways.
     std::vector<ByteString> set;

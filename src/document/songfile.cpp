@@ -32,10 +32,6 @@ RepairOpen RepairSongFile(const FilePath& path)
 
 RepairResult RepairSongSource(FileSource& file)
 {
-    constexpr std::size_t ReadWhole = std::size_t(64) << 20;
-    if (file.Size() > ReadWhole)
-        if (const std::span<const std::uint8_t> mapped = file.Mapped(); !mapped.empty())
-            return RepairSong(mapped);
     return RepairSong(file);
 }
 

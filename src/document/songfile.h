@@ -50,8 +50,8 @@ struct RepairOpen {
 };
 RepairOpen RepairSongFile(const FilePath& path);
 // The same for a file already open. A file up to a size no song file reaches is
-// read whole; a larger one is mapped, so that what the repair never reaches of
-// it is never read.
+// read whole; a larger one is read where the repair reaches it, and one that
+// shrinks meanwhile gives the general read error.
 RepairResult RepairSongSource(FileSource& file);
 
 // Writes song to path, replacing the file atomically; the writer may give

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 std::unique_ptr<FileSource> FileSource::Open(const FilePath& path)
@@ -15,20 +14,7 @@ std::unique_ptr<FileSource> FileSource::Open(const FilePath& path)
 
 FileSource::~FileSource()
 {
-    if (map_)
-        ::munmap(map_, size_);
     ::close(fd_);
-}
-
-std::span<const std::uint8_t> FileSource::Mapped()
-{
-    if (!map_ && size_ > 0) {
-        void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-        if (map == MAP_FAILED)
-            return {};
-        map_ = map;
-    }
-    return {static_cast<const std::uint8_t*>(map_), map_ ? size_ : 0};
 }
 
 std::size_t FileSource::ReadAt(std::size_t offset, std::span<std::uint8_t> out) const

@@ -31,16 +31,9 @@ public:
     std::size_t Size() const override { return size_; }
     std::size_t ReadAt(std::size_t offset, std::span<std::uint8_t> out) const override;
 
-    // The whole file mapped into memory, its pages read only when they are
-    // touched; empty when it cannot be mapped. The file must not shrink while
-    // the mapping is in use (a read past its new end stops the program), so
-    // this is for reading that must reach anywhere in files too large to copy.
-    std::span<const std::uint8_t> Mapped();
-
 private:
     FileSource(int fd, std::size_t size) : fd_(fd), size_(size) {}
 
     int fd_;
     std::size_t size_;
-    void* map_ = nullptr;
 };

@@ -26,17 +26,20 @@ namespace {
 // Threads pay off only once a file holds real work to share.
 constexpr std::size_t ParallelFrom = 1 << 20;
 
-std::uint32_t Big32(Bytes f, std::size_t pos)
+template <class View>
+std::uint32_t Big32(const View& f, std::size_t pos)
 {
     return std::uint32_t(f[pos]) << 24 | std::uint32_t(f[pos + 1]) << 16 | std::uint32_t(f[pos + 2]) << 8 | f[pos + 3];
 }
 
-std::uint32_t Little32(Bytes f, std::size_t pos)
+template <class View>
+std::uint32_t Little32(const View& f, std::size_t pos)
 {
     return std::uint32_t(f[pos + 3]) << 24 | std::uint32_t(f[pos + 2]) << 16 | std::uint32_t(f[pos + 1]) << 8 | f[pos];
 }
 
-bool AsciiTag(Bytes f, std::size_t pos)
+template <class View>
+bool AsciiTag(const View& f, std::size_t pos)
 {
     for (std::size_t i = 0; i < 4; ++i)
         if (f[pos + i] < 0x20 || f[pos + i] > 0x7E)
@@ -44,23 +47,35 @@ bool AsciiTag(Bytes f, std::size_t pos)
     return true;
 }
 
-std::string_view TagOf(Bytes f, std::size_t pos)
+template <class View>
+std::string TagOf(const View& f, std::size_t pos)
 {
-    return {reinterpret_cast<const char*>(f.data() + pos), 4};
+    std::string tag(4, ' ');
+    for (std::size_t i = 0; i < 4; ++i)
+        tag[i] = static_cast<char>(f[pos + i]);
+    return tag;
 }
 
 
+template <class View>
 class Repairer {
 public:
-    explicit Repairer(Bytes file) : whole_(file), f_(file) {}
+    explicit Repairer(const View& file) : whole_(file), f_(file) {}
 
     RepairResult Run()
     {
+        RepairResult result;
         if (auto strict = StrictSong())
-            return {std::move(strict), {}, {}};
-        if (!ReadAll())
-            return {std::nullopt, {}, std::move(failure_)};
-        return {std::move(song_), std::move(entries_), {}};
+            result = {std::move(strict), {}, {}};
+        else if (!ReadAll())
+            result = {std::nullopt, {}, std::move(failure_)};
+        else
+            result = {std::move(song_), std::move(entries_), {}};
+        // Bytes that could not be read were read as zeros: whatever came of
+        // them is not the file's.
+        if (whole_.ReadFailed())
+            return {std::nullopt, {}, std::string(smfmsg::GeneralReadError), true};
+        return result;
     }
 
 private:
@@ -94,7 +109,7 @@ private:
         if (DeclaredEnd() != whole_.size())
             return std::nullopt;
         Quiet quiet;
-        std::optional<Song> song = ReadSong(whole_, quiet);
+        std::optional<Song> song = whole_.ReadStrictly(quiet);
         if (!song || quiet.Mended)
             return std::nullopt;
         return song;
@@ -139,7 +154,7 @@ private:
                 return Fail(repairmsg::NoHeader);
             Add(0, std::nullopt, repairmsg::fault::BytesBeforeHeader(static_cast<std::int64_t>(header)),
                 repairmsg::action::Skipped(static_cast<std::int64_t>(header)));
-            f_ = f_.subspan(header);
+            f_ = f_.Sub(header, f_.size() - header);
             base_ += header;
         }
         if (f_.size() < 14)
@@ -198,7 +213,7 @@ private:
         std::vector<std::string> failures(deferred_.size());
         ForEachIndex(deferred_.size(), f_.size() >= ParallelFrom, [&](std::size_t i) {
             const Deferred& chunk = deferred_[i];
-            TrackRepairer track(f_, base_, static_cast<int>(chunk.Index) + 1);
+            TrackRepairer<View> track(f_, base_, static_cast<int>(chunk.Index) + 1);
             // Read into vectors of this thread's own: the tracks' vectors lie side
             // by side, and growing them there would share their cache lines.
             Track events;
@@ -245,7 +260,7 @@ private:
                 const std::size_t begin = pos + 8;
                 const std::size_t size =
                     static_cast<std::size_t>(std::min<std::uint64_t>(length, whole_.size() - begin));
-                f_ = whole_.subspan(begin, size);
+                f_ = whole_.Sub(begin, size);
                 base_ = begin;
                 Add(0, std::nullopt, repairmsg::fault::Riff(),
                     repairmsg::action::RiffData(static_cast<std::int64_t>(size),
@@ -320,7 +335,7 @@ private:
     // A delta time and a status byte.
     bool StartsLikeTrack(std::size_t begin, std::size_t end) const
     {
-        ByteCursor in(f_.first(end), begin);
+        auto in = f_.CursorAt(end, begin, Reach::Glance);
         const auto delta = in.VarLen();
         std::uint8_t status = 0;
         return delta && *delta >= 0 && in.Peek(status) && status >= 0x80;
@@ -352,7 +367,7 @@ private:
         }
         Track track;
         std::vector<DataRecord> records;
-        TrackRepairer reader(f_, base_, trackNumber_);
+        TrackRepairer<View> reader(f_, base_, trackNumber_);
         // An untrusted track never reads into the next "MTrk" tag: an event that reaches it is incomplete.
         const TrackStop stop = reader.Read(begin, reader.TrackEndFrom(begin), false, track, records);
         if ((stop == TrackStop::Cut && !reader.Failure().empty()) || !reader.Close(track, records, begin))
@@ -381,8 +396,8 @@ private:
         std::size_t Begin, End;
     };
 
-    Bytes whole_;
-    Bytes f_;              // the song's bytes: from the "MThd" on, within a RIFF wrapper's "data" chunk
+    View whole_;
+    View f_;               // the song's bytes: from the "MThd" on, within a RIFF wrapper's "data" chunk
     std::size_t base_ = 0; // where f_ begins in the file
     Song song_;
     SongSlot tracks_;
@@ -398,12 +413,14 @@ private:
 
 RepairResult RepairSong(std::span<const std::uint8_t> file)
 {
-    return Repairer(file).Run();
+    return Repairer<MemoryBytes>(MemoryBytes(file)).Run();
 }
 
-RepairResult RepairSong(const ByteSource& file)
+RepairResult RepairSong(const ByteSource& file, std::size_t readWholeUpTo)
 {
     const std::size_t size = file.Size();
+    if (size > readWholeUpTo)
+        return Repairer<SourceBytes>(SourceBytes(file)).Run();
     const auto image = std::make_unique_for_overwrite<std::uint8_t[]>(size);
     std::size_t done = 0;
     while (done < size) {

@@ -38,9 +38,15 @@ struct RepairResult {
 // only warns about and the song can hold (a format above 2, format 0 with
 // several tracks, a time division of 0, an End Of Track with data) are kept.
 RepairResult RepairSong(std::span<const std::uint8_t> file);
-// The same for a file read from a source, which is read whole; a read that
-// fails gives no song.
-RepairResult RepairSong(const ByteSource& file);
+// Up to this size a file is read whole for its repair; a larger one is read
+// where the repair reaches it, a block at a time, so that the memory follows
+// what the repair reads rather than the file's size.
+inline constexpr std::size_t RepairReadWhole = std::size_t(64) << 20;
+
+// The same for a file read from a source, whole when it is no larger than
+// readWholeUpTo. A read that fails, as in a file that shrinks while it is
+// read, gives no song and the general read error.
+RepairResult RepairSong(const ByteSource& file, std::size_t readWholeUpTo = RepairReadWhole);
 
 // The Note Ons of every track still sounding at its End Of Track, one entry
 // per track and kind (grouped); with apply, a Note Off (velocity 0) for each is

@@ -9,14 +9,6 @@
 
 using namespace repairbytes;
 
-std::size_t repairbytes::FindTag(Bytes f, std::size_t from, std::string_view tag)
-{
-    if (from >= f.size())
-        return None;
-    const auto found = std::search(f.begin() + static_cast<std::ptrdiff_t>(from), f.end(), tag.begin(), tag.end());
-    return found == f.end() ? None : static_cast<std::size_t>(found - f.begin());
-}
-
 namespace {
 
 // How many events a look ahead reads before it calls a reading good; once a
@@ -63,7 +55,8 @@ constexpr std::int64_t ReachedEnd = Clean - 1;
 
 } // namespace
 
-void TrackRepairer::Add(std::size_t pos, std::optional<std::int32_t> tick, std::string fault, std::string action,
+template <class View>
+void TrackRepairer<View>::Add(std::size_t pos, std::optional<std::int32_t> tick, std::string fault, std::string action,
                         Group group)
 {
     if (group != Group::None) {
@@ -78,7 +71,8 @@ void TrackRepairer::Add(std::size_t pos, std::optional<std::int32_t> tick, std::
 }
 
 // Ends the track with an End Of Track.
-bool TrackRepairer::Close(Track& track, std::vector<DataRecord>& records, std::size_t begin)
+template <class View>
+bool TrackRepairer<View>::Close(Track& track, std::vector<DataRecord>& records, std::size_t begin)
 {
     std::vector<TrackEvent>& events = track.Events;
     const bool closed = !events.empty() && events.back().IsMeta()
@@ -100,7 +94,8 @@ bool TrackRepairer::Close(Track& track, std::vector<DataRecord>& records, std::s
 // Every original delta time fits its four bytes, but an event left out joins
 // the two around it: where that is more than a delta time holds, an empty Text
 // event in between carries the rest.
-bool TrackRepairer::BridgeLongDeltas(std::vector<TrackEvent>& events, std::vector<DataRecord>& records,
+template <class View>
+bool TrackRepairer<View>::BridgeLongDeltas(std::vector<TrackEvent>& events, std::vector<DataRecord>& records,
                                      std::size_t begin)
 {
     std::int32_t previous = 0;
@@ -126,7 +121,8 @@ bool TrackRepairer::BridgeLongDeltas(std::vector<TrackEvent>& events, std::vecto
 }
 
 // The reading only moves forward, so one search serves every position up to the tag it found.
-std::size_t TrackRepairer::TrackEndFrom(std::size_t pos)
+template <class View>
+std::size_t TrackRepairer<View>::TrackEndFrom(std::size_t pos)
 {
     if (tagSearchedFrom_ == None || pos < tagSearchedFrom_ || pos > tagFound_) {
         tagSearchedFrom_ = pos;
@@ -139,7 +135,8 @@ std::size_t TrackRepairer::TrackEndFrom(std::size_t pos)
 // The events from begin up to limit. Trusted: limit is where the chunk's
 // length ends. Otherwise limit is the next "MTrk" tag or the end of the
 // file, and the track ends at its End Of Track or there.
-TrackStop TrackRepairer::Read(std::size_t begin, std::size_t limit, bool trusted, Track& track,
+template <class View>
+TrackStop TrackRepairer<View>::Read(std::size_t begin, std::size_t limit, bool trusted, Track& track,
                               std::vector<DataRecord>& records)
 {
     limit_ = limit;
@@ -147,7 +144,7 @@ TrackStop TrackRepairer::Read(std::size_t begin, std::size_t limit, bool trusted
     probeBudget_ = ProbeFirst;
     tagSearchedFrom_ = None;
     statusSearchedFrom_ = None;
-    ByteCursor in(f_.first(limit), begin);
+    auto in = f_.CursorAt(limit, begin);
     std::vector<TrackEvent>& events = track.Events;
     // The smallest event takes two bytes; no track holds more than MaxEvents.
     events.reserve(std::min<std::size_t>((limit - std::min(limit, begin)) / 2 + 1, MaxEvents));
@@ -333,8 +330,7 @@ TrackStop TrackRepairer::Read(std::size_t begin, std::size_t limit, bool trusted
                 break;
             }
             const std::size_t take = fits ? static_cast<std::size_t>(*length) : end - std::min(end, dataAt);
-            record.Data.assign(f_.begin() + static_cast<std::ptrdiff_t>(dataAt),
-                               f_.begin() + static_cast<std::ptrdiff_t>(dataAt + take));
+            f_.Copy(dataAt, dataAt + take, record.Data);
             in.MoveTo(dataAt + take);
             if (!fits) {
                 Add(lengthAt, tick, *length < 0 ? repairmsg::fault::LongVarLen()
@@ -390,7 +386,8 @@ TrackStop TrackRepairer::Read(std::size_t begin, std::size_t limit, bool trusted
     return stop;
 }
 
-bool TrackRepairer::Push(std::vector<TrackEvent>& events, const TrackEvent& event, std::size_t at, std::size_t end)
+template <class View>
+bool TrackRepairer<View>::Push(std::vector<TrackEvent>& events, const TrackEvent& event, std::size_t at, std::size_t end)
 {
     if (events.size() >= static_cast<std::size_t>(MaxEvents)) {
         Fail(repairmsg::TooManyEvents(trackNumber_));
@@ -405,7 +402,8 @@ bool TrackRepairer::Push(std::vector<TrackEvent>& events, const TrackEvent& even
 
 // An End Of Track that events followed goes after them; when they end with
 // one of their own, that one closes the track and the first is left out.
-void TrackRepairer::MoveEndOfTrack(std::vector<TrackEvent>& events, const std::vector<DataRecord>& records,
+template <class View>
+void TrackRepairer<View>::MoveEndOfTrack(std::vector<TrackEvent>& events, const std::vector<DataRecord>& records,
                                    std::size_t index, std::size_t at, int afterEnd)
 {
     const TrackEvent end = events[index];
@@ -424,15 +422,19 @@ void TrackRepairer::MoveEndOfTrack(std::vector<TrackEvent>& events, const std::v
         repairmsg::action::EndOfTrackMoved(afterEnd, tick));
 }
 
-bool TrackRepairer::AllZero(std::size_t from, std::size_t to) const
+template <class View>
+bool TrackRepairer<View>::AllZero(std::size_t from, std::size_t to) const
 {
-    return std::all_of(f_.begin() + static_cast<std::ptrdiff_t>(from), f_.begin() + static_cast<std::ptrdiff_t>(to),
-                       [](std::uint8_t b) { return b == 0; });
+    for (std::size_t q = from; q < to; ++q)
+        if (f_[q] != 0)
+            return false;
+    return true;
 }
 
 // The next status byte from on; as with the tags, one search serves every
 // position up to what it found, so a long run of data bytes is passed once.
-std::size_t TrackRepairer::NextStatus(std::size_t from)
+template <class View>
+std::size_t TrackRepairer<View>::NextStatus(std::size_t from)
 {
     if (statusSearchedFrom_ == None || from < statusSearchedFrom_ || from > statusFound_) {
         statusSearchedFrom_ = from;
@@ -448,7 +450,8 @@ std::size_t TrackRepairer::NextStatus(std::size_t from)
 
 // The reading that keeps the message: the status byte at pos is a data byte
 // whose top bit flipped; the message's remaining data bytes follow it.
-std::int64_t TrackRepairer::FlippedScore(std::size_t pos, int remaining, std::uint8_t status) const
+template <class View>
+std::int64_t TrackRepairer<View>::FlippedScore(std::size_t pos, int remaining, std::uint8_t status) const
 {
     const std::size_t after = pos + static_cast<std::size_t>(remaining);
     if (after > limit_)
@@ -461,10 +464,11 @@ std::int64_t TrackRepairer::FlippedScore(std::size_t pos, int remaining, std::ui
 
 // How well a strict reading from pos on goes (see Clean): a bounded look
 // ahead that builds nothing.
-std::int64_t TrackRepairer::Probe(std::size_t pos, std::optional<std::uint8_t> previous, ProbeStart start,
+template <class View>
+std::int64_t TrackRepairer<View>::Probe(std::size_t pos, std::optional<std::uint8_t> previous, ProbeStart start,
                                   std::uint8_t given) const
 {
-    ByteCursor in(f_.first(limit_), pos);
+    auto in = f_.CursorAt(limit_, pos, Reach::Glance);
     const int bound = probeBudget_ > 0 ? ProbeEvents : ProbeShort;
     for (int n = 0; n < bound; ++n, --probeBudget_) {
         const std::size_t at = in.Position();
@@ -511,3 +515,6 @@ std::int64_t TrackRepairer::Probe(std::size_t pos, std::optional<std::uint8_t> p
     }
     return Survived;
 }
+
+template class TrackRepairer<MemoryBytes>;
+template class TrackRepairer<SourceBytes>;

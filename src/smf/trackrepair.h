@@ -3,6 +3,7 @@
 // searches the repairing reader shares with it. Internal to the repairing reader.
 #pragma once
 
+#include "repairbytes.h"
 #include "repairreader.h"
 
 #include <array>
@@ -17,21 +18,6 @@
 #include <utility>
 #include <vector>
 
-namespace repairbytes {
-
-using Bytes = std::span<const std::uint8_t>;
-inline constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
-
-inline bool TagAt(Bytes f, std::size_t pos, std::string_view tag)
-{
-    return pos <= f.size() && f.size() - pos >= 4 && std::memcmp(f.data() + pos, tag.data(), 4) == 0;
-}
-
-// The first tag at or after from; None when there is none.
-std::size_t FindTag(Bytes f, std::size_t from, std::string_view tag);
-
-} // namespace repairbytes
-
 // Grouped faults: each kind is reported once per track, with a count of the rest.
 enum class Group { None, RunningContinued, RunningSkipped, MessageDropped, BitFlipped, SystemMessage, Count };
 
@@ -41,10 +27,12 @@ enum class TrackStop { Limit, EndOfTrack, Tag, Cut };
 // without a delta time, or with the data of an event whose status is given.
 enum class ProbeStart { Event, Status, Body };
 
+// View: the song's bytes, in memory or from a source (repairbytes.h).
+template <class View>
 class TrackRepairer {
 public:
     // Reads track number track of f, the song's bytes, which begin at base in the file.
-    TrackRepairer(repairbytes::Bytes f, std::size_t base, int track) : f_(f), base_(base), trackNumber_(track)
+    TrackRepairer(const View& f, std::size_t base, int track) : f_(f), base_(base), trackNumber_(track)
     {
         groups_.fill(repairbytes::None);
     }
@@ -84,7 +72,7 @@ private:
     std::int64_t Probe(std::size_t pos, std::optional<std::uint8_t> previous, ProbeStart start,
                        std::uint8_t given) const;
 
-    repairbytes::Bytes f_;
+    View f_;
     std::size_t base_;
     int trackNumber_;
     std::vector<RepairEntry> entries_;

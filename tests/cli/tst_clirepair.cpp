@@ -154,6 +154,26 @@ private slots:
         // Without --json the report is as before.
         QVERIFY(!Brontavel({"--check", folder.path()}).Out.contains("repairable"));
     }
+
+    // A file far too large to be read whole for its repair (sparse: the zeros
+    // take no room on the disk) is read where the repair reaches it: the song,
+    // the zeros after it dropped and reported, and memory far below its size.
+    void largeFileIsReadWhereTheRepairReachesIt()
+    {
+        constexpr qint64 size = 800'000'000;
+        const QString in = Input(Good);
+        QFile file(in);
+        QVERIFY(file.resize(size));
+        const QString out = Output();
+        const QString printed = dir.filePath("printed.txt");
+        const Peak run = RunForPeakMemory(BrontavelBinary, {"--repair", out, in}, printed);
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(QString::fromUtf8(Read(printed)),
+                 "offset 34: 799,999,966 bytes follow the last track; they were dropped\n" + Saved);
+        QCOMPARE(Read(out), ToQByteArray(Good));
+        // Well above what the program needs even under the sanitizers.
+        QVERIFY2(run.Kilobytes > 0 && run.Kilobytes < 300 * 1024, qPrintable(QString::number(run.Kilobytes)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliRepair)

@@ -23,6 +23,15 @@ std::size_t MemorySource::ReadAt(std::size_t offset, std::span<std::uint8_t> out
     return count;
 }
 
+std::size_t ShrinkingSource::ReadAt(std::size_t offset, std::span<std::uint8_t> out) const
+{
+    if (made_++ >= reads_ || offset >= bytes_.size())
+        return 0;
+    const std::size_t count = std::min(out.size(), bytes_.size() - offset);
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), count, out.begin());
+    return count;
+}
+
 std::size_t CountingSource::ReadAt(std::size_t offset, std::span<std::uint8_t> out) const
 {
     const std::size_t got = inner_.ReadAt(offset, out);

@@ -25,6 +25,20 @@ private:
     std::size_t failFrom_;
 };
 
+// A file that shrinks while it is read: from its reads-th read on (counted
+// from 0) every read finds nothing, as a read past the new end does.
+class ShrinkingSource final : public ByteSource {
+public:
+    ShrinkingSource(ByteString bytes, std::size_t reads) : bytes_(std::move(bytes)), reads_(reads) {}
+    std::size_t Size() const override { return bytes_.size(); }
+    std::size_t ReadAt(std::size_t offset, std::span<std::uint8_t> out) const override;
+
+private:
+    ByteString bytes_;
+    std::size_t reads_;
+    mutable std::atomic<std::size_t> made_{0};
+};
+
 // Passes every read on and counts the bytes given and the reads made.
 class CountingSource final : public ByteSource {
 public:

@@ -1,9 +1,11 @@
 // The document's road from a path to a song and back: what each failure leaves
 // behind, the edited state through open, revert and save, and the file on disk.
 #include "fakeprompter.h"
+#include "filesource.h"
 #include "messages.h"
 #include "smfbuilder.h"
 #include "songdocument.h"
+#include "songfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,6 +250,34 @@ private slots:
             QCOMPARE(document.State(), EditState::Changed);
             QVERIFY(!QFileInfo(out).isFile());
         }
+    }
+
+    // A file too large to be read whole for its repair, cut short by another
+    // hand after it was opened: the repair reaches bytes that are gone, and
+    // ends with the read error instead of a song made of them.
+    void repairOfAFileThatShrinksAfterItIsOpened_data()
+    {
+        QTest::addColumn<qint64>("left"); // the bytes the file keeps
+        QTest::newRow("to nothing") << qint64(0);
+        QTest::newRow("inside the header") << qint64(10);
+        QTest::newRow("after the song, before the bytes that follow it") << qint64(NoteSong.size() + 100);
+        QTest::newRow("within the bytes that follow the song") << qint64(RepairReadWhole / 2);
+    }
+    void repairOfAFileThatShrinksAfterItIsOpened()
+    {
+        QFETCH(qint64, left);
+        QTemporaryDir dir;
+        const QString path = Write(dir, "large.mid", NoteSong);
+        QFile file(path);
+        QVERIFY(file.resize(qint64(RepairReadWhole) + (1 << 20))); // sparse: the zeros take no room
+        const std::unique_ptr<FileSource> source = FileSource::Open(path);
+        QVERIFY(source);
+        QVERIFY(file.resize(left));
+        const RepairResult result = RepairSongSource(*source);
+        QVERIFY(!result.Repaired);
+        QVERIFY(result.ReadFailed);
+        QCOMPARE(result.Entries.size(), std::size_t(0));
+        QCOMPARE(result.Failure, std::string(smfmsg::GeneralReadError));
     }
 };
 

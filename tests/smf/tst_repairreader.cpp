@@ -257,10 +257,26 @@ private slots:
         QVERIFY(ReadSong(image, prompter));
         QCOMPARE(prompter.Calls.size(), std::size_t(0));
 
-        // From a source, in pieces of one byte, the same.
+        // From a source, in pieces of one byte, the same: read whole, and read
+        // where the repair reaches it as a file too large to read whole is.
         const RepairResult fromSource = RepairSong(MemorySource(file, 1));
         QVERIFY(fromSource.Repaired == result.Repaired);
         QCOMPARE(Lines(fromSource), report);
+        const RepairResult reached = RepairSong(MemorySource(file, 1), 0);
+        QVERIFY(reached.Repaired == result.Repaired);
+        QCOMPARE(Lines(reached), report);
+
+        // A file that shrinks at any read while it is read: the read error,
+        // never a song or a report made of the bytes that were gone.
+        const MemorySource whole(file);
+        CountingSource counted(whole);
+        QVERIFY(RepairSong(counted, 0).Repaired);
+        for (std::size_t failing = 0; failing < counted.Reads(); ++failing) {
+            const RepairResult shrunk = RepairSong(ShrinkingSource(file, failing), 0);
+            QVERIFY2(!shrunk.Repaired && shrunk.ReadFailed, qPrintable(QString::number(failing)));
+            QCOMPARE(shrunk.Entries.size(), std::size_t(0));
+            QCOMPARE(QString::fromStdString(shrunk.Failure), QString::fromLatin1(smfmsg::GeneralReadError));
+        }
     }
 
     void unrepairable_data()
@@ -291,6 +307,9 @@ private slots:
         const RepairResult result = RepairSong(std::span<const std::uint8_t>(file));
         QVERIFY(!result.Repaired);
         QCOMPARE(QString::fromStdString(result.Failure), failure);
+        const RepairResult reached = RepairSong(MemorySource(file, 3), 0);
+        QVERIFY(!reached.Repaired && !reached.ReadFailed);
+        QCOMPARE(QString::fromStdString(reached.Failure), failure);
     }
 
     void readFailure()
