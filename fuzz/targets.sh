@@ -25,7 +25,9 @@ fuzz_sources() {
         "$top/tests/common/songcheck.cpp" "$top/tests/common/testsources.cpp" "$top/fuzz/inputcheck.cpp" \
         "$top/fuzz/editcheck.cpp" "$top/fuzz/fuzz_edits.cpp" ;;
     assemble)
-      echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$top"/src/listing/*.cpp "$top"/src/textform/*.cpp \
+      # The listing without its encodings, which are Qt's.
+      echo "$top"/src/model/*.cpp "$top"/src/smf/*.cpp "$(ls "$top"/src/listing/*.cpp | grep -v /textencoding.cpp)" \
+        "$top"/src/textform/*.cpp \
         "$top/src/platform/datafiles.cpp" "$top/src/document/nametablefiles.cpp" "$top/tests/common/songcheck.cpp" \
         "$top/tests/common/testsources.cpp" "$top/fuzz/inputcheck.cpp" "$top/fuzz/textcheck.cpp" \
         "$top/fuzz/fuzz_assemble.cpp" ;;
