@@ -240,7 +240,7 @@ void MainWindow::FindEvents()
     if (!selection_.FindWindow)
         selection_.FindWindow = new FindDialog(this);
     FindDialog& dialog = *selection_.FindWindow;
-    dialog.Prepare();
+    dialog.Prepare(model_->Encoding(), ListTimeReader());
     runner_.Run(dialog);
     if (dialog.Action() == FindAction::None || !dialog.CriteriaValid())
         return;
@@ -266,7 +266,19 @@ void MainWindow::ApplyFind(FindAction action, const EventCriteria& criteria)
     if (t == 0)
         return;
     const int rows = model_->rowCount();
-    const auto matches = [&](int row) { return Matches(criteria, song_, song_.Event(t, model_->EventAt(row))); };
+    // In an encoding of more than a byte a character, bytes can match across
+    // two characters: a match must also be seen in the text as the list shows it.
+    const TextEncoding shown = model_->Encoding();
+    const QString text = criteria.TextContains.empty() || shown == TextEncoding::Latin1
+                             ? QString()
+                             : DecodeText(criteria.TextContains, shown);
+    const auto matches = [&](int row) {
+        const TrackEvent& event = song_.Event(t, model_->EventAt(row));
+        if (!Matches(criteria, song_, event))
+            return false;
+        const DataRecord* record = text.isEmpty() ? nullptr : song_.RecordOf(event);
+        return !record || ShownTextContains(record->Data, text, shown, criteria.TextIgnoresCase);
+    };
     const auto nothing = [this](std::string_view text) {
         prompter_.Show(text, PromptIcon::Information, PromptButtons::Ok);
     };

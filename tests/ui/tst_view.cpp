@@ -29,22 +29,6 @@ QComboBox* Combo(WindowFixture& f, const char* name)
     return f.Find<QComboBox>(QString::fromLatin1(name));
 }
 
-// Opens the drop-down with a click and clicks the item with the caption in its list.
-void Choose(QComboBox* combo, const QString& caption)
-{
-    QTest::mouseClick(combo, Qt::LeftButton);
-    // The list ignores a release for a double-click interval after it opened
-    // (0 here, see initTestCase), until that timer has run.
-    QCoreApplication::processEvents();
-    QAbstractItemView* view = combo->view();
-    QVERIFY2(view->isVisible(), "the drop-down's list did not open");
-    const int row = combo->findText(caption);
-    QVERIFY2(row >= 0, qPrintable("no item " + caption));
-    const QRect item = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    QCOMPARE(combo->currentText(), caption);
-}
-
 QStringList FirstColumn(const WindowFixture& f)
 {
     QStringList times;
