@@ -189,8 +189,8 @@ private:
     void SaveViewSettings();
     void Combo2_Click(); // Time
     void Combo3_Click(); // Text
-    // The list anew in the chosen unit and encoding, the selected line kept.
-    void RebuildKeepingLine();
+    // The list anew in the chosen unit and encoding, the selected lines kept.
+    void RebuildKeepingSelection();
     void GoTo_Click();
     void ShowPlayedTime(qint64 tick);
     // The list's unit and encoding set on the model before a rebuild.

@@ -134,6 +134,30 @@ private slots:
         QCOMPARE(Said(f), QStringList{});
         QCOMPARE(Selected(f), found);
     }
+
+    void aSwitchKeepsTheSelection_data()
+    {
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("time") << "Combo2" << "Bars:Beats:Ticks";
+        QTest::newRow("text") << "Combo3" << "UTF-8";
+    }
+    void aSwitchKeepsTheSelection()
+    {
+        // The same lines are shown after a switch, only written otherwise.
+        QFETCH(QString, combo);
+        QFETCH(QString, item);
+        WindowFixture f;
+        LoadTrack(f, Lyrics);
+        Show(f);
+        ClickLine(f, 1);
+        ClickLine(f, 3, Qt::ShiftModifier);
+        ClickLine(f, 5, Qt::ControlModifier);
+        Choose(Combo(f, qPrintable(combo)), item);
+        QCOMPARE(Selected(f), (QList<int>{1, 2, 3, 5}));
+        QCOMPARE(EnabledOf(f, {"Command9_0", "Command9_1", "Command10", "Command11", "Command12"}),
+                 (QStringList{"Command10", "Command11", "Command12"}));
+    }
 };
 
 QTEST_MAIN(TestViewSelection)
