@@ -3,6 +3,7 @@
 // drop-down, the lines Copy puts on the clipboard as text, and Find by a text
 // typed as the list shows it and by times in the shown unit.
 #include "listscripts.h"
+#include "timecolumn.h"
 #include "uimessages.h"
 #include "windowscripts.h"
 
@@ -157,6 +158,29 @@ private slots:
         QCOMPARE(Selected(f), (QList<int>{1, 2, 3, 5}));
         QCOMPARE(EnabledOf(f, {"Command9_0", "Command9_1", "Command10", "Command11", "Command12"}),
                  (QStringList{"Command10", "Command11", "Command12"}));
+    }
+
+    void goToWithSeveralLinesSelected()
+    {
+        const QStringList buttons{"Command9_0", "Command9_1", "Command10", "Command11", "Command12"};
+        WindowFixture f;
+        LoadTrack(f, Lyrics);
+        Show(f);
+        ClickLine(f, 3);
+        const QStringList oneLine = EnabledOf(f, buttons);
+        ClickLine(f, 0);
+        ClickLine(f, 2, Qt::ShiftModifier);
+        // A time no line reaches is refused and the selection stays.
+        f.Runner.Scripts.push_back(Typing("Text1", QStringLiteral("9:1:0")));
+        ListKey(f, Qt::CTRL | Qt::Key_G);
+        QCOMPARE(Said(f), QStringList{Msg(GoToPastEnd(3072))});
+        QCOMPARE(Selected(f), Range(0, 2));
+        // Going to a line selects it alone, with the buttons of one line.
+        f.Runner.Scripts.push_back(Typing("Text1", QStringLiteral("2:1:0")));
+        ListKey(f, Qt::CTRL | Qt::Key_G);
+        QCOMPARE(Selected(f), QList<int>{3});
+        QCOMPARE(EnabledOf(f, buttons), oneLine);
+        QCOMPARE(Said(f), QStringList{});
     }
 };
 
