@@ -458,9 +458,12 @@ private slots:
 
     void dropAsksBeforeUnsavedChangesGo()
     {
+        const QStringList buttons{"Command9_0", "Command9_1", "Command10", "Command11", "Command12"};
         WindowFixture f;
         const QString path = LoadTrack(f, Song68);
-        f.Window->show();
+        Show(f);
+        ClickLine(f, 0);
+        ClickLine(f, 2, Qt::ShiftModifier);
         f.Window->MarkEdited();
         const QString other = f.Write(QStringLiteral("other.mid"), Song0(1, 96, {Body("00 90 3C 40")}));
         bool entered = false;
@@ -469,36 +472,14 @@ private slots:
         Drop(*f.Window, {QUrl::fromLocalFile(other)}, QString(), &entered, &dropped);
         QCOMPARE(f.TakeTexts().size(), std::size_t{1});
         QCOMPARE(f.Caption(), Loaded(path, true));
-        f.Prompter.Answers = {PromptAnswer::Yes};
-        Drop(*f.Window, {QUrl::fromLocalFile(other)}, QString(), &entered, &dropped);
-        QCOMPARE(f.TakeTexts().size(), std::size_t{1});
-        QCOMPARE(f.Caption(), Loaded(other));
-    }
-
-    void dropWithSeveralLinesSelected()
-    {
-        const QStringList buttons{"Command9_0", "Command9_1", "Command10", "Command11", "Command12"};
-        WindowFixture f;
-        const QString path = LoadTrack(f, Song68);
-        Show(f);
-        ClickLine(f, 0);
-        ClickLine(f, 2, Qt::ShiftModifier);
-        f.Window->MarkEdited();
-        const QString other = f.Write(QStringLiteral("other.mid"), Song0(1, 96, {Body("00 90 3C 40 60 80 3C 00")}));
-        bool entered = false;
-        bool dropped = false;
         // Kept: the song and its selection, as they were.
-        f.Prompter.Answers = {PromptAnswer::No};
-        Drop(*f.Window, {QUrl::fromLocalFile(other)}, QString(), &entered, &dropped);
-        QCOMPARE(f.TakeTexts().size(), std::size_t{1});
-        QCOMPARE(f.Caption(), Loaded(path, true));
         QCOMPARE(Selected(f), Range(0, 2));
         QCOMPARE(EnabledOf(f, buttons), (QStringList{"Command10", "Command11", "Command12"}));
-        // Closed: the other song with nothing selected, and nothing to act on.
         f.Prompter.Answers = {PromptAnswer::Yes};
         Drop(*f.Window, {QUrl::fromLocalFile(other)}, QString(), &entered, &dropped);
         QCOMPARE(f.TakeTexts().size(), std::size_t{1});
         QCOMPARE(f.Caption(), Loaded(other));
+        // The other song with nothing selected, and nothing to act on.
         QCOMPARE(Selected(f), QList<int>{});
         QCOMPARE(EnabledOf(f, buttons), QStringList{});
         ListKey(f, Qt::CTRL | Qt::Key_C);
