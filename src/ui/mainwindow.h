@@ -242,6 +242,7 @@ private:
         MoveDialog* MoveWindow = nullptr;
         // What the last Find looked for: F3 and Shift+F3 look for it again.
         std::optional<EventCriteria> LastFind;
+        TextEncoding LastFindEncoding = TextEncoding::Latin1; // its text's bytes are in this one
     } selection_;
 
     Prompter& prompter_;

@@ -245,6 +245,7 @@ void MainWindow::FindEvents()
     if (dialog.Action() == FindAction::None || !dialog.CriteriaValid())
         return;
     selection_.LastFind = dialog.Criteria();
+    selection_.LastFindEncoding = model_->Encoding();
     ApplyFind(dialog.Action(), *selection_.LastFind);
 }
 
@@ -257,7 +258,21 @@ void MainWindow::FindAgain(FindAction action)
         FindEvents();
         return;
     }
-    ApplyFind(action, *selection_.LastFind);
+    EventCriteria criteria = *selection_.LastFind;
+    // The text was typed as the list showed it then; the same characters are
+    // looked for as the list shows them now.
+    const TextEncoding shown = model_->Encoding();
+    if (!criteria.TextContains.empty() && shown != selection_.LastFindEncoding) {
+        const QString typed = DecodeText(criteria.TextContains, selection_.LastFindEncoding);
+        const EncodedText encoded = EncodeText(typed, shown);
+        if (!encoded.Bytes) {
+            prompter_.Show(action == FindAction::Next ? uimsg::FindNoNext : uimsg::FindNoPrevious,
+                           PromptIcon::Information, PromptButtons::Ok);
+            return;
+        }
+        criteria.TextContains = *encoded.Bytes;
+    }
+    ApplyFind(action, criteria);
 }
 
 void MainWindow::ApplyFind(FindAction action, const EventCriteria& criteria)

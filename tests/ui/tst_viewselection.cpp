@@ -108,6 +108,27 @@ private slots:
         QCOMPARE(Said(f), found.isEmpty() ? QStringList{Msg(uimsg::FindNothing)} : QStringList{});
     }
 
+    void findAgainLooksForWhatWasTypedInTheShownEncoding()
+    {
+        WindowFixture f;
+        LoadTrack(f, Lyrics);
+        Show(f);
+        Choose(Combo(f, "Combo3"), QStringLiteral("UTF-8"));
+        f.Runner.Scripts.push_back(Finding({{"TextContains", QStringLiteral("本")}}, "FindNext"));
+        ListKey(f, Qt::CTRL | Qt::Key_F);
+        QCOMPARE(Selected(f), QList<int>{1});
+        // Read as Shift-JIS the lyric's bytes show other characters, none of them 本.
+        Choose(Combo(f, "Combo3"), QStringLiteral("Shift-JIS"));
+        ClickLine(f, 0);
+        ListKey(f, Qt::Key_F3);
+        QCOMPARE(Said(f), QStringList{Msg(uimsg::FindNoNext)});
+        QCOMPARE(Selected(f), QList<int>{0});
+        Choose(Combo(f, "Combo3"), QStringLiteral("UTF-8"));
+        ListKey(f, Qt::Key_F3);
+        QCOMPARE(Selected(f), QList<int>{1});
+        QCOMPARE(Said(f), QStringList{});
+    }
+
     void findTakesTimesInTheShownUnit_data()
     {
         QTest::addColumn<QString>("unit");
