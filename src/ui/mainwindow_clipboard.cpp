@@ -14,7 +14,7 @@ QString LinesOf(const EventListModel& model, const std::vector<int>& rows)
 {
     QString lines;
     for (const int row : rows) {
-        lines += model.LineText(row);
+        lines += ShownOnOneLine(model.LineText(row));
         lines += QLatin1Char('\n');
     }
     return lines;

@@ -81,6 +81,23 @@ private slots:
         QVERIFY2(data->text().contains(time + QLatin1Char('\t')), qPrintable(data->text()));
     }
 
+    void copyKeepsEachEventOnOneLine()
+    {
+        // A lyric with a line break and a text with a tab: the list draws them
+        // on one line, with spaces; the clipboard's text has one line an event.
+        WindowFixture f;
+        LoadTrack(f, QStringLiteral("00 FF 05 04 61 0D 0A 62 00 FF 01 03 63 09 64 00 FF 01 04 65 E2 80 A8"));
+        Show(f);
+        Choose(Combo(f, "Combo3"), QStringLiteral("UTF-8"));
+        ClickLine(f, 0);
+        ClickLine(f, 2, Qt::ShiftModifier);
+        ListKey(f, Qt::CTRL | Qt::Key_C);
+        const QString text = QGuiApplication::clipboard()->mimeData()->text();
+        QCOMPARE(text, QStringLiteral("0\tMeta Event: 5 (Lyrics); Value: a  b\n"
+                                      "0\tMeta Event: 1 (Text); Value: c d\n"
+                                      "0\tMeta Event: 1 (Text); Value: e \n"));
+    }
+
     void findsATextAsShown_data()
     {
         QTest::addColumn<QString>("encoding");
