@@ -525,6 +525,13 @@ private slots:
             Key(f, Qt::CTRL | Qt::Key_C);
             Key(f, Qt::CTRL | Qt::Key_V);
         }) << Range(1, 3) << QList<int>{3, 4, 7};
+        // Nothing selected at the paste: nothing selected once it is undone.
+        QTest::newRow("paste without a selection") << Steps([](WindowFixture& f) {
+            Key(f, Qt::CTRL | Qt::Key_C);
+            for (int row = 1; row <= 3; ++row)
+                ClickLine(f, row, Qt::ControlModifier);
+            Key(f, Qt::CTRL | Qt::Key_V);
+        }) << QList<int>{} << QList<int>{3, 4, 7};
     }
     void undoAndRedoSelectTheSameEvents()
     {
