@@ -108,6 +108,8 @@ public:
     std::vector<int> SelectedRows() const;
     // Selects exactly these lines (ascending), the first one current and in view.
     void SelectRows(const std::vector<int>& rows);
+    // Makes the line current and the one a Shift+click or Shift+arrow extends from.
+    void AnchorAt(const QModelIndex& index);
 
     // Playback of the song (mainwindow_playback.cpp); the player takes its seam from here.
     SongPlayer& Playback() { return *player_; }

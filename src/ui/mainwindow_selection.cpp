@@ -78,7 +78,7 @@ void MainWindow::SelectRows(const std::vector<int>& rows)
     }
     const QModelIndex first = ranges.front().topLeft();
     // The current line first, so that one change of the selection runs the selection handler once.
-    selection.setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    AnchorAt(first);
     selection.select(ranges, QItemSelectionModel::ClearAndSelect);
     ui_.List1->scrollTo(first);
 }

@@ -220,6 +220,42 @@ private slots:
         QCOMPARE(EnabledOf(f, buttons), oneLine);
         QCOMPARE(Said(f), QStringList{});
     }
+
+    void shiftExtendsFromTheLineGoneTo_data()
+    {
+        QTest::addColumn<bool>("byFind"); // Shift+F3 for the note, else Go To its tick
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Go To, Shift+click") << false << false;
+        QTest::newRow("Go To, Shift+Down") << false << true;
+        QTest::newRow("Find Previous, Shift+click") << true << false;
+    }
+    void shiftExtendsFromTheLineGoneTo()
+    {
+        // The line the window selected is where a range begins, not the line clicked before.
+        QFETCH(bool, byFind);
+        QFETCH(bool, byKey);
+        WindowFixture f;
+        LoadTrack(f, Lyrics);
+        Show(f);
+        if (byFind) {
+            f.Runner.Scripts.push_back(Finding({{"ValueFrom", QStringLiteral("64")}}, "FindNext"));
+            ListKey(f, Qt::CTRL | Qt::Key_F);
+            ClickLine(f, 5);
+            ListKey(f, Qt::SHIFT | Qt::Key_F3);
+        } else {
+            ClickLine(f, 0);
+            f.Runner.Scripts.push_back(Typing("Text1", QStringLiteral("96")));
+            ListKey(f, Qt::CTRL | Qt::Key_G);
+        }
+        QCOMPARE(Selected(f), QList<int>{2});
+        if (byKey) {
+            ListKey(f, Qt::SHIFT | Qt::Key_Down);
+            ListKey(f, Qt::SHIFT | Qt::Key_Down);
+        } else {
+            ClickLine(f, 4, Qt::ShiftModifier);
+        }
+        QCOMPARE(Selected(f), Range(2, 4));
+    }
 };
 
 QTEST_MAIN(TestViewSelection)
