@@ -1,7 +1,9 @@
 // The commands on many lines while the list shows bars or clock time and its
 // texts in another encoding: the selection across a switch of either
-// drop-down, the lines Copy puts on the clipboard as text, and Find by a text
-// typed as the list shows it and by times in the shown unit.
+// drop-down, the lines Copy puts on the clipboard as text, Find by a text
+// typed as the list shows it and by times in the shown unit, Go To with
+// several lines selected, and where a Shift range begins after the window
+// selected a line.
 #include "listscripts.h"
 #include "timecolumn.h"
 #include "uimessages.h"
