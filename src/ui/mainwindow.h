@@ -108,8 +108,6 @@ public:
     std::vector<int> SelectedRows() const;
     // Selects exactly these lines (ascending), the first one current and in view.
     void SelectRows(const std::vector<int>& rows);
-    // Makes the line current and the one a Shift+click or Shift+arrow extends from.
-    void AnchorAt(const QModelIndex& index);
 
     // Playback of the song (mainwindow_playback.cpp); the player takes its seam from here.
     SongPlayer& Playback() { return *player_; }
@@ -191,6 +189,8 @@ private:
     void SaveViewSettings();
     void Combo2_Click(); // Time
     void Combo3_Click(); // Text
+    // Makes the line current and the one a Shift+click or Shift+arrow extends from.
+    void AnchorAt(const QModelIndex& index);
     // The list anew in the chosen unit and encoding, the selected lines kept.
     void RebuildKeepingSelection();
     void GoTo_Click();
