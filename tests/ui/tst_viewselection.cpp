@@ -81,6 +81,8 @@ private slots:
         QCOMPARE(data->text(), f.Lines().mid(0, 5).join(QLatin1Char('\n')) + QLatin1Char('\n'));
         QVERIFY2(data->text().contains(text), qPrintable(data->text()));
         QVERIFY2(data->text().contains(time + QLatin1Char('\t')), qPrintable(data->text()));
+        // Other programs take the text as UTF-8.
+        QCOMPARE(data->data(QStringLiteral("text/plain")), data->text().toUtf8());
     }
 
     void copyKeepsEachEventOnOneLine()
