@@ -102,8 +102,10 @@ public:
     // records "Delete N Events"; Cut asks nothing and records "Cut N Events".
     enum class RemovalStyle { Delete, Cut };
     BulkOutcome DeleteEvents(int track, const EventPositions& positions, RemovalStyle style, Prompter& prompter);
-    // "Paste N Events": the clip at time, after the events already there.
-    BulkOutcome PasteEvents(int track, std::int32_t time, const EventClip& clip, Prompter& prompter);
+    // "Paste N Events": the clip at time, after the events already there;
+    // selectedBefore, the events selected at the paste, is what its undo selects.
+    BulkOutcome PasteEvents(int track, std::int32_t time, const EventClip& clip, Prompter& prompter,
+                            EventPositions selectedBefore = {});
 
     SongHistory& History() { return history_; }
     const SongHistory& History() const { return history_; }

@@ -70,9 +70,12 @@ BulkOutcome SongDocument::DeleteEvents(int track, const EventPositions& position
                       style == RemovalStyle::Cut ? stepname::CutVerb : stepname::DeleteVerb, positions, prompter);
 }
 
-BulkOutcome SongDocument::PasteEvents(int track, std::int32_t time, const EventClip& clip, Prompter& prompter)
+BulkOutcome SongDocument::PasteEvents(int track, std::int32_t time, const EventClip& clip, Prompter& prompter,
+                                      EventPositions selectedBefore)
 {
     if (!IsTrack(song_, track))
         return {};
-    return RecordBulk(::InsertEvents(song_, track, time, clip), stepname::PasteVerb, {}, prompter);
+    // Undone, the track is as it was, so the positions selected at the paste hold again.
+    return RecordBulk(::InsertEvents(song_, track, time, clip), stepname::PasteVerb, std::move(selectedBefore),
+                      prompter);
 }

@@ -175,6 +175,11 @@ void DecodeToUtf8(std::string& out, std::size_t from, TextEncoding resolved)
     out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
+bool ShownTextContains(const ByteString& bytes, const QString& text, TextEncoding resolved, bool ignoreCase)
+{
+    return DecodeText(bytes, resolved).contains(text, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
+
 EncodedText EncodeText(const QString& text, TextEncoding resolved)
 {
     EncodedText result;

@@ -44,6 +44,10 @@ inline QString DecodeText(const ByteString& bytes, TextEncoding resolved)
     return DecodeText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), resolved);
 }
 
+// Whether the characters of bytes in a resolved encoding hold text (letters of
+// either case alike with ignoreCase).
+bool ShownTextContains(const ByteString& bytes, const QString& text, TextEncoding resolved, bool ignoreCase);
+
 // Turns the text of out from from on, in the resolved encoding, into UTF-8 in place.
 void DecodeToUtf8(std::string& out, std::size_t from, TextEncoding resolved);
 

@@ -13,7 +13,22 @@ QString ClipType()
     return QString::fromLatin1(ClipMimeType);
 }
 
+bool BreaksOrTabs(char16_t c)
+{
+    return c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' || c == 0x85 || c == 0x2028
+           || c == 0x2029;
+}
+
 } // namespace
+
+QString ShownOnOneLine(QString line)
+{
+    // The first tab ends the time; a text's own come after it.
+    for (qsizetype i = line.indexOf(QLatin1Char('\t')) + 1; i < line.size(); ++i)
+        if (BreaksOrTabs(line.at(i).unicode()))
+            line[i] = QLatin1Char(' ');
+    return line;
+}
 
 void PutEventsOnClipboard(const EventClip& clip, const QString& lines)
 {

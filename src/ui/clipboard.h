@@ -9,6 +9,11 @@
 
 #include <optional>
 
+// A list line as the list draws it, on one line: a character of its description
+// that would break or tab the line (the list draws each as a space) is a space,
+// so that the text has one line an event, with the time and a tab before each.
+QString ShownOnOneLine(QString line);
+
 // Replaces what the clipboard holds with the clip and its lines.
 void PutEventsOnClipboard(const EventClip& clip, const QString& lines);
 

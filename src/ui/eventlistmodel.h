@@ -37,6 +37,7 @@ public:
     // The encoding the texts are read in, resolved (never Automatic).
     // A change redraws every line.
     void SetEncoding(TextEncoding resolved);
+    TextEncoding Encoding() const { return encoding_; }
     // The unit the first column shows after the last Rebuild.
     TimeUnit ShownUnit() const { return column_.Shown(); }
 

@@ -189,8 +189,10 @@ private:
     void SaveViewSettings();
     void Combo2_Click(); // Time
     void Combo3_Click(); // Text
-    // The list anew in the chosen unit and encoding, the selected line kept.
-    void RebuildKeepingLine();
+    // Makes the line current and the one a Shift+click or Shift+arrow extends from.
+    void AnchorAt(const QModelIndex& index);
+    // The list anew in the chosen unit and encoding, the selected lines kept.
+    void RebuildKeepingSelection();
     void GoTo_Click();
     void ShowPlayedTime(qint64 tick);
     // The list's unit and encoding set on the model before a rebuild.
@@ -242,6 +244,7 @@ private:
         MoveDialog* MoveWindow = nullptr;
         // What the last Find looked for: F3 and Shift+F3 look for it again.
         std::optional<EventCriteria> LastFind;
+        TextEncoding LastFindEncoding = TextEncoding::Latin1; // its text's bytes are in this one
     } selection_;
 
     Prompter& prompter_;

@@ -14,7 +14,7 @@ QString LinesOf(const EventListModel& model, const std::vector<int>& rows)
 {
     QString lines;
     for (const int row : rows) {
-        lines += model.LineText(row);
+        lines += ShownOnOneLine(model.LineText(row));
         lines += QLatin1Char('\n');
     }
     return lines;
@@ -61,5 +61,5 @@ void MainWindow::PasteClipboard()
     }
     const int line = SelectedLine();
     const std::int32_t time = line >= 0 ? song_.Event(t, model_->EventAt(line)).Time : 0;
-    ShowBulkOutcome(t, document_.PasteEvents(t, time, contents.Clip, prompter_));
+    ShowBulkOutcome(t, document_.PasteEvents(t, time, contents.Clip, prompter_, SelectedEvents()));
 }

@@ -96,7 +96,8 @@ void MainWindow::ShowStep(const StepEffect& effect)
                 ui_.Combo1->setCurrentIndex(effect.Track - 1);
             }
             Combo1_Click();
-            if (effect.Selection.empty())
+            // A step on many events with nothing selected on its side selects nothing.
+            if (effect.Selection.empty() && effect.Event != 0)
                 SelectNearestEventLine(effect.Event);
             else
                 SelectEvents(effect.Selection);

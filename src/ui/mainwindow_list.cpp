@@ -110,8 +110,22 @@ void MainWindow::SelectLine(int line)
         return;
     }
     const QModelIndex index = model_->index(line);
+    AnchorAt(index);
     ui_.List1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     ui_.List1->scrollTo(index);
+}
+
+void MainWindow::AnchorAt(const QModelIndex& index)
+{
+    // The view keeps the line a range extends from apart from the current one,
+    // and sets it only from a click, a key or its own setCurrentIndex. That one
+    // reads the keys held (Shift+F3 would extend) unless the view selects
+    // nothing meanwhile; it changes no selection then.
+    QListView& list = *ui_.List1;
+    const QAbstractItemView::SelectionMode mode = list.selectionMode();
+    list.setSelectionMode(QAbstractItemView::NoSelection);
+    list.setCurrentIndex(index);
+    list.setSelectionMode(mode);
 }
 
 void MainWindow::List1_Click()

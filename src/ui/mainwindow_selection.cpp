@@ -78,7 +78,7 @@ void MainWindow::SelectRows(const std::vector<int>& rows)
     }
     const QModelIndex first = ranges.front().topLeft();
     // The current line first, so that one change of the selection runs the selection handler once.
-    selection.setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    AnchorAt(first);
     selection.select(ranges, QItemSelectionModel::ClearAndSelect);
     ui_.List1->scrollTo(first);
 }
@@ -240,11 +240,12 @@ void MainWindow::FindEvents()
     if (!selection_.FindWindow)
         selection_.FindWindow = new FindDialog(this);
     FindDialog& dialog = *selection_.FindWindow;
-    dialog.Prepare();
+    dialog.Prepare(model_->Encoding(), ListTimeReader());
     runner_.Run(dialog);
     if (dialog.Action() == FindAction::None || !dialog.CriteriaValid())
         return;
     selection_.LastFind = dialog.Criteria();
+    selection_.LastFindEncoding = model_->Encoding();
     ApplyFind(dialog.Action(), *selection_.LastFind);
 }
 
@@ -257,7 +258,21 @@ void MainWindow::FindAgain(FindAction action)
         FindEvents();
         return;
     }
-    ApplyFind(action, *selection_.LastFind);
+    EventCriteria criteria = *selection_.LastFind;
+    // The text was typed as the list showed it then; the same characters are
+    // looked for as the list shows them now.
+    const TextEncoding shown = model_->Encoding();
+    if (!criteria.TextContains.empty() && shown != selection_.LastFindEncoding) {
+        const QString typed = DecodeText(criteria.TextContains, selection_.LastFindEncoding);
+        const EncodedText encoded = EncodeText(typed, shown);
+        if (!encoded.Bytes) {
+            prompter_.Show(action == FindAction::Next ? uimsg::FindNoNext : uimsg::FindNoPrevious,
+                           PromptIcon::Information, PromptButtons::Ok);
+            return;
+        }
+        criteria.TextContains = *encoded.Bytes;
+    }
+    ApplyFind(action, criteria);
 }
 
 void MainWindow::ApplyFind(FindAction action, const EventCriteria& criteria)
@@ -266,7 +281,19 @@ void MainWindow::ApplyFind(FindAction action, const EventCriteria& criteria)
     if (t == 0)
         return;
     const int rows = model_->rowCount();
-    const auto matches = [&](int row) { return Matches(criteria, song_, song_.Event(t, model_->EventAt(row))); };
+    // In an encoding of more than a byte a character, bytes can match across
+    // two characters: a match must also be seen in the text as the list shows it.
+    const TextEncoding shown = model_->Encoding();
+    const QString text = criteria.TextContains.empty() || shown == TextEncoding::Latin1
+                             ? QString()
+                             : DecodeText(criteria.TextContains, shown);
+    const auto matches = [&](int row) {
+        const TrackEvent& event = song_.Event(t, model_->EventAt(row));
+        if (!Matches(criteria, song_, event))
+            return false;
+        const DataRecord* record = text.isEmpty() ? nullptr : song_.RecordOf(event);
+        return !record || ShownTextContains(record->Data, text, shown, criteria.TextIgnoresCase);
+    };
     const auto nothing = [this](std::string_view text) {
         prompter_.Show(text, PromptIcon::Information, PromptButtons::Ok);
     };

@@ -129,21 +129,23 @@ void MainWindow::Combo2_Click()
 {
     timeUnit_ = static_cast<TimeUnit>(view_.Combo2->currentData().toInt());
     viewChosen_ = true;
-    RebuildKeepingLine();
+    RebuildKeepingSelection();
 }
 
 void MainWindow::Combo3_Click()
 {
     textEncoding_ = static_cast<TextEncoding>(view_.Combo3->currentData().toInt());
     viewChosen_ = true;
-    RebuildKeepingLine();
+    RebuildKeepingSelection();
 }
 
-void MainWindow::RebuildKeepingLine()
+void MainWindow::RebuildKeepingSelection()
 {
-    const int line = SelectedLine();
+    // The same lines stay shown, only written otherwise, so every selected one
+    // stays selected: unlike a track or filter change, nothing left the list.
+    const std::vector<int> events = SelectedEvents();
     RefreshEventList(-1);
-    SelectLine(line);
+    SelectEvents(events);
 }
 
 void MainWindow::PrepareListView()

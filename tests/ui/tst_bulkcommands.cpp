@@ -499,7 +499,7 @@ private slots:
     void undoAndRedoSelectTheSameEvents_data()
     {
         QTest::addColumn<Steps>("command");
-        QTest::addColumn<QList<int>>("before"); // empty: the step keeps no selection of before
+        QTest::addColumn<QList<int>>("before");
         QTest::addColumn<QList<int>>("after");
         QTest::newRow("delete") << Steps([](WindowFixture& f) {
             f.Prompter.Answers = {PromptAnswer::Yes};
@@ -519,7 +519,19 @@ private slots:
             Key(f, Qt::CTRL | Qt::Key_C);
             ClickLine(f, 5);
             Key(f, Qt::CTRL | Qt::Key_V);
-        }) << QList<int>{} << Range(6, 8);
+        }) << QList<int>{5} << Range(6, 8);
+        // Pasted at the first selected line's time, among the selected events.
+        QTest::newRow("paste over several") << Steps([](WindowFixture& f) {
+            Key(f, Qt::CTRL | Qt::Key_C);
+            Key(f, Qt::CTRL | Qt::Key_V);
+        }) << Range(1, 3) << QList<int>{3, 4, 7};
+        // Nothing selected at the paste: nothing selected once it is undone.
+        QTest::newRow("paste without a selection") << Steps([](WindowFixture& f) {
+            Key(f, Qt::CTRL | Qt::Key_C);
+            for (int row = 1; row <= 3; ++row)
+                ClickLine(f, row, Qt::ControlModifier);
+            Key(f, Qt::CTRL | Qt::Key_V);
+        }) << QList<int>{} << QList<int>{3, 4, 7};
     }
     void undoAndRedoSelectTheSameEvents()
     {
@@ -539,8 +551,7 @@ private slots:
         ClickLine(f, 0); // the selection moves on before the undo
         Key(f, Qt::CTRL | Qt::Key_Z);
         QCOMPARE(f.Lines(), original);
-        if (!before.isEmpty())
-            QCOMPARE(Selected(f), before);
+        QCOMPARE(Selected(f), before);
         Key(f, Qt::CTRL | Qt::Key_Y);
         QCOMPARE(f.Lines(), changed);
         QCOMPARE(Selected(f), after);

@@ -94,11 +94,14 @@ struct PlaybackFixture : WindowFixture {
         return -1;
     }
 
-    void ClickLine(int row)
+    void ClickLine(int row, Qt::KeyboardModifiers modifiers = {})
     {
         List->scrollTo(List->model()->index(row, 0));
-        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualRect(List->model()->index(row, 0)).center());
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, modifiers,
+                          List->visualRect(List->model()->index(row, 0)).center());
     }
+
+    int SelectedCount() const { return static_cast<int>(List->selectionModel()->selectedIndexes().size()); }
 
     QMenu* OpenMenu(int row)
     {
@@ -168,6 +171,29 @@ private slots:
         std::vector<float> buffer(64);
         QVERIFY(!f.Offline->Pull(buffer.data(), buffer.data(), 64));
         QVERIFY(f.Prompter.Calls.empty());
+    }
+
+    void spaceWithManyLinesSelectedPlaysFromTheFirst()
+    {
+        PlaybackFixture f;
+        QVERIFY(f.StartWith());
+        f.ClickLine(120);
+        f.ClickLine(101, Qt::ShiftModifier); // the note on at tick 200 .. tick 236
+        f.ClickLine(250, Qt::ControlModifier); // the current line, not the first
+        QCOMPARE(f.SelectedCount(), 21);
+        QTest::keyClick(f.List, Qt::Key_Space);
+        QVERIFY(f.Window->Playback().IsPlaying());
+        QVERIFY(f.Hear(1.0) > 0.01f);
+        const int played = f.PlayedRow();
+        QVERIFY2(played >= 193 && played <= 197, qPrintable(QString::number(played)));
+        QVERIFY(!f.Find<QLabel>("Label9")->text().isEmpty());
+        // Playing neither narrows nor moves the selection; stopping neither.
+        QCOMPARE(f.SelectedCount(), 21);
+        QTest::keyClick(f.List, Qt::Key_Space);
+        QVERIFY(!f.Window->Playback().IsPlaying());
+        QCOMPARE(f.SelectedCount(), 21);
+        QCOMPARE(f.Window->SelectedLine(), 101);
+        QCOMPARE(f.Find<QLabel>("Label9")->text(), QString());
     }
 
     void spaceWithoutSelectionPlaysFromTheStartAndEscapeStops()

@@ -2,6 +2,7 @@
 // repair, the Repair dialog driven with real clicks and keys, the repaired song
 // opened as edited, saved in place or reverted to the damaged file.
 #include "dialogdriver.h"
+#include "listscripts.h"
 #include "messages.h"
 #include "reader.h"
 #include "repairmessages.h"
@@ -102,6 +103,36 @@ private slots:
         QCOMPARE(Said(f), QStringList{Str(smfmsg::Saved)});
         QCOMPARE(ReadBytes(path), ToQByteArray(Repaired));
         QCOMPARE(f.Caption(), Loaded(path));
+    }
+
+    void bulkCommandsOnARepairedSongUndoToTheRepair()
+    {
+        // The undo history begins at the repaired song, which differs from the file:
+        // undone back to it, the song is still edited.
+        WindowFixture f;
+        const QString path = f.Write("damaged.mid", Damaged);
+        f.Prompter.Answers = {PromptAnswer::Yes};
+        f.Runner.Scripts.push_back(Clicking("Command1_0", nullptr, true));
+        f.Start(path);
+        Show(f);
+        f.Prompter.Calls.clear();
+        const QStringList repaired = f.Lines();
+        QCOMPARE(repaired.size(), 3);
+        ClickLine(f, 0);
+        ClickLine(f, 1, Qt::ShiftModifier);
+        ListKey(f, Qt::CTRL | Qt::Key_X);
+        QCOMPARE(f.Lines().size(), 1);
+        ListKey(f, Qt::CTRL | Qt::Key_Z);
+        QCOMPARE(f.Lines(), repaired);
+        QCOMPARE(Selected(f), Range(0, 1));
+        QVERIFY(MarkedEdited(f, path));
+        QVERIFY(!f.Find<QAction>(QStringLiteral("UndoAction"))->isEnabled());
+        ListKey(f, Qt::CTRL | Qt::Key_Y);
+        QCOMPARE(f.Lines().size(), 1);
+        ListKey(f, Qt::CTRL | Qt::Key_Z);
+        QVERIFY(MarkedEdited(f, path));
+        QCOMPARE(Said(f), QStringList{});
+        QCOMPARE(ReadBytes(path), ToQByteArray(Damaged));
     }
 
     void revertReadsTheDamagedFileAgain()

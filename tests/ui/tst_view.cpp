@@ -2,6 +2,7 @@
 // does, their choices remembered, times typed in bars and clock time in the
 // time dialogs and in Go To (Ctrl+G), texts shown and edited in their
 // encoding, and files dropped on the window.
+#include "listscripts.h"
 #include "windowscripts.h"
 
 #include <QAbstractItemView>
@@ -27,22 +28,6 @@ const QString Song68 = QStringLiteral("00 FF 58 04 06 03 18 08 00 FF 05 04 89 CC
 QComboBox* Combo(WindowFixture& f, const char* name)
 {
     return f.Find<QComboBox>(QString::fromLatin1(name));
-}
-
-// Opens the drop-down with a click and clicks the item with the caption in its list.
-void Choose(QComboBox* combo, const QString& caption)
-{
-    QTest::mouseClick(combo, Qt::LeftButton);
-    // The list ignores a release for a double-click interval after it opened
-    // (0 here, see initTestCase), until that timer has run.
-    QCoreApplication::processEvents();
-    QAbstractItemView* view = combo->view();
-    QVERIFY2(view->isVisible(), "the drop-down's list did not open");
-    const int row = combo->findText(caption);
-    QVERIFY2(row >= 0, qPrintable("no item " + caption));
-    const QRect item = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    QCOMPARE(combo->currentText(), caption);
 }
 
 QStringList FirstColumn(const WindowFixture& f)
@@ -473,9 +458,12 @@ private slots:
 
     void dropAsksBeforeUnsavedChangesGo()
     {
+        const QStringList buttons{"Command9_0", "Command9_1", "Command10", "Command11", "Command12"};
         WindowFixture f;
         const QString path = LoadTrack(f, Song68);
-        f.Window->show();
+        Show(f);
+        ClickLine(f, 0);
+        ClickLine(f, 2, Qt::ShiftModifier);
         f.Window->MarkEdited();
         const QString other = f.Write(QStringLiteral("other.mid"), Song0(1, 96, {Body("00 90 3C 40")}));
         bool entered = false;
@@ -484,10 +472,18 @@ private slots:
         Drop(*f.Window, {QUrl::fromLocalFile(other)}, QString(), &entered, &dropped);
         QCOMPARE(f.TakeTexts().size(), std::size_t{1});
         QCOMPARE(f.Caption(), Loaded(path, true));
+        // Kept: the song and its selection, as they were.
+        QCOMPARE(Selected(f), Range(0, 2));
+        QCOMPARE(EnabledOf(f, buttons), (QStringList{"Command10", "Command11", "Command12"}));
         f.Prompter.Answers = {PromptAnswer::Yes};
         Drop(*f.Window, {QUrl::fromLocalFile(other)}, QString(), &entered, &dropped);
         QCOMPARE(f.TakeTexts().size(), std::size_t{1});
         QCOMPARE(f.Caption(), Loaded(other));
+        // The other song with nothing selected, and nothing to act on.
+        QCOMPARE(Selected(f), QList<int>{});
+        QCOMPARE(EnabledOf(f, buttons), QStringList{});
+        ListKey(f, Qt::CTRL | Qt::Key_C);
+        QVERIFY(f.TakeTexts().empty());
     }
 
     void dropKeepsTheBytesOfTheName()

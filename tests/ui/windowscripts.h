@@ -10,11 +10,14 @@
 #include <QPushButton>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QtTest>
 
 #include <functional>
 #include <utility>
@@ -41,6 +44,22 @@ inline QString LoadTracks(WindowFixture& f, int format, int division, const QStr
     f.Prompter.DefaultYes = false;
     f.Prompter.Calls.clear();
     return path;
+}
+
+// Opens the drop-down with a click and clicks the item with the caption in its list.
+inline void Choose(QComboBox* combo, const QString& caption)
+{
+    QTest::mouseClick(combo, Qt::LeftButton);
+    // The list ignores a release for a double-click interval after it opened
+    // (0 in the tests that choose, see their initTestCase), until that timer has run.
+    QCoreApplication::processEvents();
+    QAbstractItemView* view = combo->view();
+    QVERIFY2(view->isVisible(), "the drop-down's list did not open");
+    const int row = combo->findText(caption);
+    QVERIFY2(row >= 0, qPrintable("no item " + caption));
+    const QRect item = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(combo->currentText(), caption);
 }
 
 // One format-1 track of 96 ticks per beat made of hex; returns the path.

@@ -117,8 +117,10 @@ FindDialog::Range FindDialog::AddRange(QWidget* frame, const char* caption, cons
     return range;
 }
 
-void FindDialog::Prepare()
+void FindDialog::Prepare(TextEncoding resolved, TimeReader reader)
 {
+    encoding_ = resolved;
+    reader_ = std::move(reader);
     action_ = FindAction::None;
     ClearResult();
     Revalidate();
@@ -136,8 +138,8 @@ EventCriteria FindDialog::Criteria() const
     criteria.Channels = RangeOf(ReadRange(channels_.From->text(), channels_.To->text(), ChannelBounds));
     criteria.Numbers = RangeOf(ReadRange(numbers_.From->text(), numbers_.To->text(), DataBounds));
     criteria.Values = RangeOf(ReadRange(values_.From->text(), values_.To->text(), DataBounds));
-    criteria.Ticks = RangeOf(ReadRange(ticks_.From->text(), ticks_.To->text(), TickBounds));
-    criteria.TextContains = BytesOf(text_->text()).value_or(ByteString());
+    criteria.Ticks = RangeOf(TickRange());
+    criteria.TextContains = TextBytes().value_or(ByteString());
     criteria.TextIgnoresCase = ignoreCase_->isChecked();
     return criteria;
 }
@@ -149,8 +151,37 @@ bool FindDialog::CriteriaValid() const
     return metaValid && ReadRange(channels_.From->text(), channels_.To->text(), ChannelBounds).Valid
            && ReadRange(numbers_.From->text(), numbers_.To->text(), DataBounds).Valid
            && ReadRange(values_.From->text(), values_.To->text(), DataBounds).Valid
-           && ReadRange(ticks_.From->text(), ticks_.To->text(), TickBounds).Valid
-           && BytesOf(text_->text()).has_value();
+           && TickRange().Valid && TextBytes().has_value();
+}
+
+// A time in the list's unit (it holds a colon, as the time dialogs take it)
+// as the number of its tick; nothing for one that names no time.
+std::optional<QString> FindDialog::AsTicks(const QString& text) const
+{
+    if (!reader_ || !text.contains(QLatin1Char(':')))
+        return text;
+    const TypedTime typed = reader_(text.trimmed().toStdString());
+    if (!typed.Tick)
+        return std::nullopt;
+    return QString::number(*typed.Tick);
+}
+
+RangeField FindDialog::TickRange() const
+{
+    const std::optional<QString> from = AsTicks(ticks_.From->text());
+    const std::optional<QString> to = AsTicks(ticks_.To->text());
+    if (!from || !to)
+        return {};
+    return ReadRange(*from, *to, TickBounds);
+}
+
+// The bytes the typed text is in the shown encoding; nothing when it holds a
+// character the encoding cannot store, which no text of the list can show.
+std::optional<ByteString> FindDialog::TextBytes() const
+{
+    if (encoding_ == TextEncoding::Latin1)
+        return BytesOf(text_->text());
+    return EncodeText(text_->text(), encoding_).Bytes;
 }
 
 void FindDialog::Revalidate()
