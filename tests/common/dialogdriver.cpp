@@ -1,8 +1,11 @@
 #include "dialogdriver.h"
 
+#include <QAccessible>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 
 void AddControlColumns()
 {
@@ -48,4 +51,20 @@ bool CaptionShownWhole(QWidget& control)
             if (wide.pixel(x, y) != background)
                 return false;
     return true;
+}
+
+QStringList AccessibleBoxNames(const QWidget& dialog, QStringList& unnamed)
+{
+    QStringList names;
+    for (QWidget* box : dialog.findChildren<QWidget*>()) {
+        if (!qobject_cast<QLineEdit*>(box) && !qobject_cast<QComboBox*>(box))
+            continue;
+        const QString name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+        if (name.isEmpty())
+            unnamed << box->objectName();
+        else
+            names << name;
+    }
+    names.removeDuplicates();
+    return names;
 }

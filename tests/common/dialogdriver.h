@@ -102,3 +102,7 @@ bool CaptionShownWhole(QWidget& control);
 void AddControlColumns();
 // The dialog's title and client size, and the current row's control.
 void CheckControlRow(const QWidget& dialog, const QString& title, const QSize& client96);
+
+// The names a screen reader reads for the dialog's text boxes and drop-downs,
+// each once; a box it finds no name for is named by its object name in unnamed.
+QStringList AccessibleBoxNames(const QWidget& dialog, QStringList& unnamed);

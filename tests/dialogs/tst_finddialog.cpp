@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QAccessible>
 #include <QComboBox>
 #include <QtTest>
 
@@ -193,15 +192,9 @@ private slots:
     {
         FindDialog dialog;
         dialog.show();
-        QStringList names;
-        for (QWidget* box : dialog.findChildren<QWidget*>()) {
-            if (!qobject_cast<QLineEdit*>(box) && !qobject_cast<QComboBox*>(box))
-                continue;
-            const QString name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
-            QVERIFY2(!name.isEmpty(), qPrintable(box->objectName()));
-            names << name;
-        }
-        names.removeDuplicates();
+        QStringList unnamed;
+        const QStringList names = AccessibleBoxNames(dialog, unnamed);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
         QVERIFY(names.size() > 5);
     }
 };
