@@ -55,13 +55,9 @@ int main(int argc, char** argv)
     const QString path = folder.filePath(QStringLiteral("full.mid"));
     YesPrompter prompter;
     Song song = PairedEventsSong(MaxEvents - 1);
-    const ImageResult image = BuildImage(song, prompter);
-    if (!image.Image || !ReplaceFileAtomically(path, *image.Image))
-        return 1;
-
     ScriptRunner runner;
     MainWindow window(prompter, runner);
-    if (!window.Startup(path.toUtf8(), ProgramFolder()))
+    if (!StartWindowOn(window, song, path, prompter))
         return 1;
     window.ShowCentred();
     Paint();

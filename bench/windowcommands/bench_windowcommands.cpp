@@ -36,13 +36,9 @@ int main(int argc, char** argv)
     const QString path = folder.filePath(QStringLiteral("big.mid"));
     YesPrompter prompter;
     Song song = PairedEventsSong(MaxEvents - 2);
-    const ImageResult image = BuildImage(song, prompter);
-    if (!image.Image || !ReplaceFileAtomically(path, *image.Image))
-        return 1;
-
     ScriptRunner runner;
     MainWindow window(prompter, runner);
-    if (!window.Startup(path.toUtf8(), ProgramFolder()))
+    if (!StartWindowOn(window, song, path, prompter))
         return 1;
     const auto click = [&window](const char* name) {
         window.findChild<QPushButton*>(QString::fromLatin1(name))->click();
