@@ -110,6 +110,16 @@ std::string EndOfTrackMoved(int track, std::int32_t time)
     return text;
 }
 
+std::string EndOfTrackLeftOut(int count)
+{
+    if (count == 1)
+        return "The End Of Track among the pasted events was left out: the track keeps its own.";
+    std::string text = "The ";
+    AppendNumber(text, count);
+    text += " End Of Track events among the pasted events were left out: the track keeps its own.";
+    return text;
+}
+
 std::string PasteTrackFull(int count)
 {
     return PasteRefusalStart(count)

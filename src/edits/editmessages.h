@@ -75,6 +75,8 @@ inline constexpr std::string_view MoveGapTooLarge =
 std::string VelocitiesHeld(int count);   // "N Note On velocities were held within 1 .. 127."
 // "The End Of Track of track T was moved to tick X, so that it stays the track's last event."
 std::string EndOfTrackMoved(int track, std::int32_t time);
+// "The N End Of Track events among the pasted events were left out: ..."
+std::string EndOfTrackLeftOut(int count);
 // The parameters of a change a caller let through unchecked.
 inline constexpr std::string_view SemitonesInvalid = "The number of semitones must be from -127 to 127.";
 inline constexpr std::string_view VelocityInvalid = "The velocity must be from 0 to 127.";

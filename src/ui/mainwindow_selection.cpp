@@ -4,6 +4,8 @@
 // deletions of "T&ime" and "De&l" with several lines selected.
 #include "mainwindow.h"
 
+#include "editmessages.h"
+
 #include "changeeventsdialog.h"
 #include "clipboard.h"
 #include "dialogrunner.h"
@@ -186,6 +188,15 @@ void MainWindow::ShowBulkOutcome(int t, const BulkOutcome& outcome)
     ui_.Command5->setEnabled(CanAddEvent(song_.TrackAt(t)));
     SelectEvents(outcome.Selection);
     ShowEditedMark();
+    // What the command did beyond what was asked is said, once the list shows it.
+    if (outcome.Held > 0)
+        prompter_.Show(editmsg::VelocitiesHeld(outcome.Held), PromptIcon::Information, PromptButtons::Ok);
+    if (outcome.EndOfTrackMoved)
+        prompter_.Show(editmsg::EndOfTrackMoved(t, song_.TrackAt(t).Events.back().Time), PromptIcon::Information,
+                       PromptButtons::Ok);
+    if (outcome.EndOfTrackLeftOut > 0)
+        prompter_.Show(editmsg::EndOfTrackLeftOut(outcome.EndOfTrackLeftOut), PromptIcon::Information,
+                       PromptButtons::Ok);
 }
 
 void MainWindow::DeleteSelectedEvents(SongDocument::RemovalStyle style)

@@ -300,6 +300,46 @@ private slots:
         QVERIFY(!MarkedEdited(f, path));
     }
 
+    // What a command does beyond what was asked is said once it is done: a
+    // velocity held within 1 .. 127, an End Of Track moved to stay last, the
+    // End Of Track of pasted events left out.
+    void whatACommandDidOnItsOwnIsSaid_data()
+    {
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("velocities held") << Steps([](WindowFixture& f) {
+            SelectRange(f, 0, 1);
+            f.Runner.Scripts.push_back([](QDialog& dialog) {
+                ControlOf<QRadioButton>(dialog, "Operation_1")->click();
+                ControlOf<QComboBox>(dialog, "VelocityMode")->setCurrentIndex(2); // Minus
+                ControlOf<QLineEdit>(dialog, "VelocityValue")->setText(QStringLiteral("95"));
+                Press(dialog, "Command1_0");
+            });
+            f.Click(QStringLiteral("Command11"));
+        }) << Msg(editmsg::VelocitiesHeld(1));
+        QTest::newRow("End Of Track moved") << Steps([](WindowFixture& f) {
+            SelectRange(f, 4, 5);
+            f.Runner.Scripts.push_back(Filling({{"Text1", "100"}}));
+            f.Click(QStringLiteral("Command10"));
+        }) << Msg(editmsg::EndOfTrackMoved(1, 292));
+        QTest::newRow("pasted End Of Track left out") << Steps([](WindowFixture& f) {
+            SelectRange(f, 5, 6);
+            Key(f, Qt::CTRL | Qt::Key_C);
+            ClickLine(f, 0);
+            Key(f, Qt::CTRL | Qt::Key_V);
+        }) << Msg(editmsg::EndOfTrackLeftOut(1));
+    }
+    void whatACommandDidOnItsOwnIsSaid()
+    {
+        QFETCH(Steps, steps);
+        QFETCH(QString, said);
+        WindowFixture f;
+        LoadTrack(f, Drums);
+        Show(f);
+        steps(f);
+        QCOMPARE(Said(f), QStringList{said});
+    }
+
     void findSelectsAndSteps()
     {
         WindowFixture f;
