@@ -6,6 +6,7 @@
 #include "reader.h"
 #include "repairreader.h"
 #include "songfile.h"
+#include "standardoutput.h"
 
 #include <cstdio>
 #include <string>
@@ -14,9 +15,11 @@
 
 namespace {
 
+// Through the checked writer, so that a lost report ends the command with the
+// system's reason.
 void Print(const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    PutText(stdout, text);
 }
 
 // Whether the two paths name one file: the same path, or one file by two names.

@@ -72,7 +72,7 @@ class TestCliOutput : public QObject {
 private slots:
     void outputThatCannotBeWritten_data()
     {
-        QTest::addColumn<QStringList>("arguments"); // with {song}, {long}, {closed} and {dir}
+        QTest::addColumn<QStringList>("arguments"); // with {song}, {long}, {closed}, {dir} and {out}
         QTest::addColumn<int>("output");
         const QList<std::pair<const char*, QStringList>> commands{
             {"check", {"--check", "--yes", "{song}"}},
@@ -88,6 +88,8 @@ private slots:
             QTest::addRow("%s, closed", name) << arguments << int(Output::Closed);
             QTest::addRow("%s, full", name) << arguments << int(Output::Full);
         }
+        // A full disk would refuse the repaired song as well; closed, only the report is lost.
+        QTest::addRow("repair, closed") << QStringList{"--repair", "{out}", "{song}"} << int(Output::Closed);
     }
     void outputThatCannotBeWritten()
     {
@@ -102,6 +104,7 @@ private slots:
                        : argument == "{long}"   ? longSong
                        : argument == "{closed}" ? closedSong
                        : argument == "{dir}"    ? dir.path()
+                       : argument == "{out}"    ? dir.filePath("repaired.mid")
                                                 : argument;
         const Result result = RunWithOutput(Output(output), arguments, dir.filePath("out.txt"));
         QCOMPARE(result.Status, 2);
