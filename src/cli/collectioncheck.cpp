@@ -6,7 +6,9 @@
 #include "folderwalk.h"
 #include "orderedwork.h"
 #include "standardoutput.h"
+#include "threadfiles.h"
 
+#include <atomic>
 #include <memory>
 
 #include <sched.h>
@@ -74,17 +76,23 @@ int RunCollectionCheck(const CollectionRequest& request, std::FILE* out)
     CheckCounts counts;
     const bool json = request.Json;
     const bool answerYes = request.AnswerYes;
+    // Once the report cannot be written, checking more is of no use. The flag
+    // is the printer's own: asking the stream would take its lock, which the
+    // printing thread holds while it writes.
+    std::atomic<bool> writeFailed{false};
     RunInOrder<CheckItem, Report>(
-        // Once the report cannot be written, checking more is of no use.
-        request.Jobs, [&] { return std::ferror(out) ? std::nullopt : source.Next(); },
+        request.Jobs, [&] { return writeFailed.load(std::memory_order_relaxed) ? std::nullopt : source.Next(); },
         [&](CheckItem& item) {
             const CheckedFile checked = CheckFile(item, answerYes, json);
             return Report{checked.Outcome, json ? JsonLine(checked) : TextBlock(checked)};
         },
         [&](Report& report) {
             counts.Add(report.Outcome);
-            PutText(out, report.Text);
-        });
+            if (!PutText(out, report.Text))
+                writeFailed.store(true, std::memory_order_relaxed);
+        },
+        // Each file is opened and closed on the thread that checks it.
+        UseOwnDescriptorTable);
     if (std::ferror(out))
         return 2;
     if (counts.Files == 0) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -32,10 +33,12 @@ inline constexpr std::size_t OrderedBatch = 16;
 // may run beside each other (a folder is read while a result is printed), from
 // whichever thread is free; work must not touch shared state. Each thread takes
 // a few items at a time and hands on what is ready itself, so a stream of tiny
-// items costs little hand-over between threads.
+// items costs little hand-over between threads. Each thread made for the work
+// first calls startThread, when given (the calling thread does not).
 template <class Item, class Result>
 void RunInOrder(int jobs, const std::function<std::optional<Item>()>& next,
-                const std::function<Result(Item&)>& work, const std::function<void(Result&)>& done)
+                const std::function<Result(Item&)>& work, const std::function<void(Result&)>& done,
+                const std::function<void()>& startThread = {})
 {
     if (jobs <= 1) {
         while (std::optional<Item> item = next()) {
@@ -59,6 +62,7 @@ void RunInOrder(int jobs, const std::function<std::optional<Item>()>& next,
     std::vector<std::size_t> maker(window); // the thread that made each held result
     std::atomic<std::size_t> first{0};
     int sleepers = 0; // threads waiting for room in the window
+    bool passingOn = false; // a thread hands results on, outside the lock
     // The results handed on, back to the thread that made them: a thread that
     // frees what another allocated waits for that thread's allocator.
     std::vector<std::vector<Result>> handedBack(static_cast<std::size_t>(jobs));
@@ -69,6 +73,7 @@ void RunInOrder(int jobs, const std::function<std::optional<Item>()>& next,
         std::vector<Item> items;
         std::vector<Result> results;
         std::vector<Result> printed;
+        std::vector<std::pair<Result, std::size_t>> toPass; // with their makers
         std::size_t batch = 1;
         for (;;) {
             std::size_t number = 0;
@@ -102,24 +107,41 @@ void RunInOrder(int jobs, const std::function<std::optional<Item>()>& next,
             for (Item& item : items)
                 results.push_back(work(item));
             items.clear();
-            {
-                const std::lock_guard guard(outputLock);
-                for (std::size_t i = 0; i < results.size(); ++i) {
-                    held[(number + i) % window] = std::move(results[i]);
-                    maker[(number + i) % window] = self;
-                }
-                std::size_t oldest = first.load(std::memory_order_relaxed);
-                const std::size_t before = oldest;
-                for (std::optional<Result>* slot = &held[oldest % window]; *slot; slot = &held[oldest % window]) {
-                    done(**slot);
-                    handedBack[maker[oldest % window]].push_back(std::move(**slot));
-                    slot->reset();
-                    first.store(++oldest, std::memory_order_release);
-                }
-                if (oldest != before && sleepers > 0)
-                    room.notify_all();
-                printed.swap(handedBack[self]);
+            // The results go to their slots; the oldest ones ready are handed
+            // on by one thread at a time outside the lock, so that the others
+            // leave theirs without waiting for the printing. Their slots stay
+            // theirs until the oldest number moves past them.
+            std::unique_lock guard(outputLock);
+            for (std::size_t i = 0; i < results.size(); ++i) {
+                held[(number + i) % window] = std::move(results[i]);
+                maker[(number + i) % window] = self;
             }
+            const bool hands = !passingOn;
+            passingOn = true;
+            while (hands) {
+                std::size_t oldest = first.load(std::memory_order_relaxed);
+                for (std::optional<Result>* slot = &held[(oldest + toPass.size()) % window]; *slot;
+                     slot = &held[(oldest + toPass.size()) % window]) {
+                    toPass.emplace_back(std::move(**slot), maker[(oldest + toPass.size()) % window]);
+                    slot->reset();
+                }
+                if (toPass.empty()) {
+                    passingOn = false;
+                    break;
+                }
+                guard.unlock();
+                for (auto& [result, made] : toPass)
+                    done(result);
+                guard.lock();
+                for (auto& [result, made] : toPass)
+                    handedBack[made].push_back(std::move(result));
+                first.store(oldest + toPass.size(), std::memory_order_release);
+                toPass.clear();
+                if (sleepers > 0)
+                    room.notify_all();
+            }
+            printed.swap(handedBack[self]);
+            guard.unlock();
             results.clear();
             printed.clear(); // freed outside the lock, by the thread that made them
         }
@@ -128,7 +150,11 @@ void RunInOrder(int jobs, const std::function<std::optional<Item>()>& next,
     threads.reserve(static_cast<std::size_t>(jobs) - 1);
     for (int i = 1; i < jobs; ++i) {
         try {
-            threads.emplace_back(worker);
+            threads.emplace_back([&] {
+                if (startThread)
+                    startThread();
+                worker();
+            });
         } catch (const std::system_error&) {
             break; // fewer threads
         }

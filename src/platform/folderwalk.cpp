@@ -1,6 +1,8 @@
 #include "folderwalk.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -31,9 +33,12 @@ bool EndsWithNoCase(const QByteArray& name, std::string_view suffix)
 
 QByteArray Joined(const QByteArray& folder, const char* name, std::size_t length)
 {
-    QByteArray path = folder;
-    if (!path.endsWith('/'))
-        path += '/';
+    const bool slash = !folder.endsWith('/');
+    QByteArray path;
+    path.reserve(folder.size() + (slash ? 1 : 0) + static_cast<qsizetype>(length));
+    path.append(folder);
+    if (slash)
+        path.append('/');
     path.append(name, static_cast<qsizetype>(length));
     return path;
 }
@@ -46,10 +51,11 @@ bool HasMidiName(const QByteArray& name)
         || EndsWithNoCase(name, ".rmi");
 }
 
-// Lists the folders in the order the walk will enter them: the same depth-first
-// order over the same listings, so that the walk takes them one after another.
-// It keeps at most a few listings ready, so its memory stays that of a few
-// folders whatever the tree.
+// Walks the tree on a thread of its own and hands the entries over a batch at
+// a time: the listing, the sorting and the joining of paths are all done there,
+// so taking an entry costs its taker (who may keep others waiting for theirs)
+// no more than a move. At most a few batches wait, so its memory stays that of
+// one branch of the tree and a few hundred paths whatever the tree.
 class FolderWalk::ReadAhead {
 public:
     explicit ReadAhead(QByteArray root) : thread_([this, root = std::move(root)] { Run(root); }) {}
@@ -63,53 +69,86 @@ public:
         thread_.join();
     }
 
-    // The next folder's listing, in the walk's order.
-    Level Take()
+    // The next entries in the walk's order, swapped into batch (which is given
+    // back empty for reuse); an empty batch once the walk is done.
+    void Take(std::vector<WalkEntry>& batch)
     {
+        std::vector<WalkEntry> used = std::move(batch);
+        used.clear();
+        batch = {};
         std::unique_lock guard(lock_);
-        changed_.wait(guard, [this] { return !ready_.empty(); });
-        Level level = std::move(ready_.front());
+        if (ready_.empty() && !ended_) {
+            starving_.store(true, std::memory_order_relaxed);
+            changed_.wait(guard, [this] { return !ready_.empty() || ended_; });
+            starving_.store(false, std::memory_order_relaxed);
+        }
+        if (used.capacity() > 0 && spare_.size() < MostReady)
+            spare_.push_back(std::move(used));
+        if (ready_.empty())
+            return;
+        batch = std::move(ready_.front());
         ready_.pop_front();
-        changed_.notify_all();
-        return level;
+        // The walker waits only when every slot is taken.
+        if (ready_.size() + 1 == MostReady)
+            changed_.notify_all();
     }
 
 private:
     static constexpr std::size_t MostReady = 8;
+    static constexpr std::size_t BatchSize = 64;
+    static constexpr std::chrono::milliseconds PartAfter{2};
 
-    void Run(const QByteArray& root)
+    void Run(QByteArray root)
     {
-        // The folders still to be listed, as the walk's stack would hold them:
-        // each level's subfolders in reverse, so that the last is the next.
-        std::vector<std::vector<QByteArray>> toList{{root}};
-        while (!toList.empty()) {
-            if (toList.back().empty()) {
-                toList.pop_back();
-                continue;
+        FolderWalk walk(std::move(root));
+        std::vector<WalkEntry> batch;
+        // The first batches are short, so that the first files are at hand at once.
+        std::size_t size = 1;
+        bool more = true;
+        while (more) {
+            batch.reserve(size);
+            const auto began = std::chrono::steady_clock::now();
+            while (batch.size() < size) {
+                // A part of a batch goes to a taker who has waited long for it
+                // (the folders are slow to list); a taker who is only quicker
+                // than the walk gets whole batches, not one entry per wake-up.
+                if (!batch.empty() && starving_.load(std::memory_order_relaxed)
+                    && std::chrono::steady_clock::now() - began > PartAfter)
+                    break;
+                std::optional<WalkEntry> entry = walk.Next();
+                if (!entry) {
+                    more = false;
+                    break;
+                }
+                batch.push_back(std::move(*entry));
             }
-            const QByteArray path = std::move(toList.back().back());
-            toList.back().pop_back();
-            Level level = List(path);
-            std::vector<QByteArray> folders;
-            for (auto name = level.Names.rbegin(); name != level.Names.rend(); ++name)
-                if (name->Folder)
-                    folders.push_back(Joined(path, name->Key.data(), name->Key.size() - 1));
             {
                 std::unique_lock guard(lock_);
                 changed_.wait(guard, [this] { return stopping_ || ready_.size() < MostReady; });
                 if (stopping_)
                     return;
-                ready_.push_back(std::move(level));
+                if (!batch.empty())
+                    ready_.push_back(std::move(batch));
+                ended_ = !more;
+                batch = {};
+                if (!spare_.empty()) {
+                    batch.swap(spare_.back());
+                    spare_.pop_back();
+                }
             }
             changed_.notify_all();
-            toList.push_back(std::move(folders));
+            batch.clear();
+            size = std::min(BatchSize, size * 2);
         }
     }
 
     std::mutex lock_;
     std::condition_variable changed_;
-    std::deque<Level> ready_;
+    std::deque<std::vector<WalkEntry>> ready_;
+    std::vector<std::vector<WalkEntry>> spare_; // emptied batches, for their storage
+    bool ended_ = false;
     bool stopping_ = false;
+    std::atomic<bool> starving_{false}; // a taker waits for the next batch
     std::thread thread_; // last: it starts once the rest is made
 };
 
@@ -118,6 +157,7 @@ FolderWalk::FolderWalk(QByteArray root, bool readAhead)
     if (readAhead) {
         try {
             ahead_ = std::make_unique<ReadAhead>(root);
+            return;
         } catch (const std::system_error&) {
             // No thread: the walk lists each folder itself.
         }
@@ -130,7 +170,7 @@ FolderWalk::~FolderWalk() = default;
 
 int FolderWalk::Enter(const QByteArray& path)
 {
-    Level level = ahead_ ? ahead_->Take() : List(path);
+    Level level = List(path);
     if (level.Error != 0)
         return level.Error;
     stack_.push_back(std::move(level));
@@ -192,6 +232,15 @@ FolderWalk::Level FolderWalk::List(const QByteArray& path)
 
 std::optional<WalkEntry> FolderWalk::Next()
 {
+    if (ahead_) {
+        if (taken_ == batch_.size()) {
+            ahead_->Take(batch_);
+            taken_ = 0;
+            if (batch_.empty())
+                return std::nullopt;
+        }
+        return std::move(batch_[taken_++]);
+    }
     if (pending_)
         return std::exchange(pending_, std::nullopt);
     while (!stack_.empty()) {

@@ -24,9 +24,8 @@ class FolderWalk {
 public:
     // Every folder below root is searched, hidden ones too; symbolic links to
     // files are taken, links to folders are not (so the walk never loops).
-    // With readAhead, a thread of the walk's own lists the coming folders
-    // while the caller deals with the files of the current one (a folder then
-    // is listed up to a few dozen folders before the walk gives its files).
+    // With readAhead, a thread of the walk's own walks the tree while the
+    // caller deals with the files already found (up to a few hundred ahead).
     explicit FolderWalk(QByteArray root, bool readAhead = false);
     ~FolderWalk();
     FolderWalk(const FolderWalk&) = delete;
@@ -59,4 +58,6 @@ private:
     std::unique_ptr<ReadAhead> ahead_;
     std::vector<Level> stack_;
     std::optional<WalkEntry> pending_; // the root, when it cannot be listed
+    std::vector<WalkEntry> batch_;      // from the read-ahead: the entries at hand
+    std::size_t taken_ = 0;             // of batch_
 };

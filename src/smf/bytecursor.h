@@ -34,6 +34,13 @@ public:
     std::span<const std::uint8_t> Refill(std::span<const std::uint8_t> unread, std::size_t at, std::size_t count);
     std::size_t FileSize() const { return source_.Size(); }
     bool Failed() const { return failed_; }
+    const std::uint8_t* Storage() const { return buffer_.get(); }
+    // Gives the storage away; the next refill makes new.
+    std::unique_ptr<std::uint8_t[]> Release()
+    {
+        capacity_ = 0;
+        return std::move(buffer_);
+    }
 
 private:
     const ByteSource& source_;
@@ -92,6 +99,19 @@ public:
     // The bytes from the position on that are at hand without reading.
     std::size_t Left() const { return bytes_.size() - pos_; }
     std::span<const std::uint8_t> Rest() const { return bytes_.subspan(pos_); }
+    // The window's storage, when it holds the file from its start through end:
+    // the cursor is left with nothing at hand (a later read refills). Null when
+    // it does not, or over an image in memory.
+    std::unique_ptr<std::uint8_t[]> TakeStart(std::size_t end)
+        requires Windowed
+    {
+        if (base_.Position != 0 || bytes_.size() < end || bytes_.data() != window_->Storage())
+            return nullptr;
+        base_.Position += pos_;
+        bytes_ = {};
+        pos_ = 0;
+        return window_->Release();
+    }
     // Whether the source failed to give bytes it holds: the file cannot be read,
     // which is more than running out of bytes.
     bool ReadFailed() const

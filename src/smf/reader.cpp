@@ -19,6 +19,9 @@ constexpr std::size_t ParallelFrom = 1 << 20;
 // What one read of a file takes at the most: the header's cursor jumps from one
 // chunk header to the next, a track's window moves on through its events.
 constexpr std::size_t HeaderWindow = 4096;
+// A file up to this size is read whole by the first read of its header, and
+// its tracks are then read from those same bytes: one read for a small file.
+constexpr std::size_t SmallFile = 64 * 1024;
 constexpr std::size_t TrackWindow = 1 << 20;
 
 // The leading chunks up to this length each are read at once, with everything
@@ -29,6 +32,7 @@ constexpr std::size_t WholeChunk = std::size_t(4) << 20;
 // The fuzz target's build: limits of a few bytes, so that short inputs take the
 // moving windows' paths and those of an image cut short.
 constexpr std::size_t HeaderWindow = 24;
+constexpr std::size_t SmallFile = 48;
 constexpr std::size_t TrackWindow = 20;
 constexpr std::size_t WholeChunk = 40;
 #endif
@@ -55,7 +59,7 @@ public:
     }
     SongReader(const ByteSource& source, Prompter& prompter, std::vector<MessagePlace>* places)
         requires Windowed
-        : source_(&source), size_(source.Size()), in_(source, 0, size_, HeaderWindow), prompter_(prompter),
+        : source_(&source), size_(source.Size()), in_(source, 0, size_, size_ <= SmallFile ? std::max(size_, HeaderWindow) : HeaderWindow), prompter_(prompter),
           places_(places)
     {
     }
@@ -283,6 +287,10 @@ private:
                 break;
             end = static_cast<std::size_t>(
                 std::min(chunk.End + static_cast<std::int64_t>(EventHead), static_cast<std::int64_t>(size_)));
+        }
+        if ((image_ = in_.TakeStart(end))) {
+            file_ = {image_.get(), end};
+            return;
         }
         image_ = std::make_unique_for_overwrite<std::uint8_t[]>(end);
         std::size_t done = 0;
