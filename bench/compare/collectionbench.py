@@ -1,11 +1,14 @@
 """Checking whole collections: Brontavel beside per-file loops, in one run.
 
-Builds two trees: the real corpus copied a hundred times (7,200 files), and
-10,000 generated songs of 1 to 200 KB. On each it times `brontavel --check DIR`
+Builds three trees: the real corpus copied a hundred times (7,200 files),
+10,000 generated songs of 1 to 200 KB, and the corpus copied until it holds
+about 65,000 small files. On the first two it times `brontavel --check DIR`
 (all cores, and --jobs 1), a shell loop of `brontavel --check FILE`, a shell
 loop of `midicsv FILE /dev/null` and one Python process that loads every file
-with mido; then the start-up of `brontavel --version` beside a Qt Core program
-and `true`. Prints Markdown tables and checks the targets.
+with mido; on the third only the two checks, for how the check scales over
+many small files (their listing, opening and printing; the target is 6× the
+speed of --jobs 1). Then the start-up of `brontavel --version` beside a Qt Core
+program and `true`. Prints Markdown tables and checks the targets.
 bench/compare/run-collections installs and builds what this needs.
 """
 import argparse
@@ -100,6 +103,8 @@ def main():
     parser.add_argument("--python", default="", help="a python3 that imports mido")
     parser.add_argument("--corpus", default=os.path.join(TOP, "..", "shared", "corpus"))
     parser.add_argument("--copies", type=int, default=100)
+    parser.add_argument("--small-files", type=int, default=65000,
+                        help="files of the corpus copied for the scaling tree (0: no such tree)")
     parser.add_argument("--songs", type=int, default=10000)
     parser.add_argument("--runs", type=int, default=3, help="runs of the one-process checks (median)")
     parser.add_argument("--timeout", type=float, default=900, help="seconds after which a loop is stopped")
@@ -111,15 +116,23 @@ def main():
     b = args.brontavel
     os.makedirs(args.work, exist_ok=True)
     trees = []
+    # (title, tree, whether the per-file loops and mido run on it)
     if os.path.isdir(args.corpus):
         trees.append(("corpus × %d" % args.copies,
-                      prepare(args.work, "corpus-copies", lambda f: corpus_tree(args.corpus, f, args.copies))))
+                      prepare(args.work, "corpus-copies", lambda f: corpus_tree(args.corpus, f, args.copies)), True))
     else:
-        print(f"Note: no corpus at {args.corpus}: that tree is skipped")
+        print(f"Note: no corpus at {args.corpus}: those trees are skipped")
     trees.append(("%d generated songs of 1–200 KB" % args.songs,
                   prepare(args.work, "generated-songs",
                           lambda f: subprocess.run([os.path.join(args.bin, "compare_songgen"), "--tree",
-                                                    str(args.songs), f], check=True, stdout=subprocess.DEVNULL))))
+                                                    str(args.songs), f], check=True, stdout=subprocess.DEVNULL)),
+                  True))
+    if os.path.isdir(args.corpus) and args.small_files > 0:
+        per_copy = sum(1 for d, _, names in os.walk(args.corpus) for f in names if f.lower().endswith(".mid"))
+        copies = max(1, -(-args.small_files // max(1, per_copy)))
+        trees.append(("corpus × %d, for scaling" % copies,
+                      prepare(args.work, "corpus-copies-%d" % copies,
+                              lambda f: corpus_tree(args.corpus, f, copies)), False))
 
     cores = len(os.sched_getaffinity(0))
     print(f"Machine: {machine()}; {cores} cores free to this process; load average "
@@ -128,21 +141,24 @@ def main():
           f"{args.mido_budget:g} s and its time for all files estimated from its rate (marked est.).")
     print()
     failures = []
-    for title, (folder, listing, count, size) in trees:
+    for title, (folder, listing, count, size), loops in trees:
         print(f"### {title}: {count:,} files, {size / 1e6:.1f} MB")
         print()
         print(row(["tool", "seconds", "files/s", "MB/s", "peak MB", "× brontavel --check DIR"]))
         print(row(["---", "---:", "---:", "---:", "---:", "---:"]))
         tools = [
-            ("brontavel --check DIR", [b, "--check", folder], args.runs),
-            ("brontavel --check --jobs 1 DIR", [b, "--check", "--jobs", "1", folder], args.runs),
+            ("brontavel --check DIR", [b, "--check", folder], args.runs if loops else max(args.runs, 7)),
+            ("brontavel --check --jobs 1 DIR", [b, "--check", "--jobs", "1", folder],
+             args.runs if loops else max(args.runs, 7)),
             ("shell loop of brontavel --check FILE",
              ["sh", "-c", 'while IFS= read -r f; do "$0" --check "$f" >/dev/null; done <"$1"; exit 0', b, listing], 1),
         ]
-        if shutil.which("midicsv"):
+        if not loops:
+            tools = tools[:2]
+        elif shutil.which("midicsv"):
             tools.append(("shell loop of midicsv FILE /dev/null",
                           ["sh", "-c", 'while IFS= read -r f; do midicsv "$f" /dev/null; done <"$1"; exit 0', "loop", listing], 1))
-        else:
+        elif loops:
             print("Note: midicsv is not installed: its loop is skipped")
         seconds = {}
         for name, argv, runs in tools:
@@ -155,7 +171,7 @@ def main():
             print(row([name, f"{measured[0]:.2f}", f"{count / measured[0]:,.0f}", f"{size / measured[0] / 1e6:.1f}",
                        f"{measured[1] / 1024:.1f}", f"{ratio:.1f}"]))
             sys.stdout.flush()
-        if args.python:
+        if loops and args.python:
             result = os.path.join(args.work, "mido-result")
             measured, error = run_measured(measurer, [args.python, os.path.join(HERE, "peer_mido_many.py"), listing,
                                                       str(args.mido_budget), result], args.mido_budget + 600)
@@ -168,9 +184,16 @@ def main():
                 print(row(["one python3 process with mido", f"{estimate:.2f}{mark}", f"{count / estimate:,.0f}",
                            f"{size / estimate / 1e6:.1f}", f"{measured[1] / 1024:.1f}",
                            f"{estimate / seconds['brontavel --check DIR']:.1f}"]))
-        else:
+        elif loops:
             print("Note: no python3 with mido: its process is skipped")
         print()
+        single = seconds.get("brontavel --check --jobs 1 DIR")
+        if single and "brontavel --check DIR" in seconds:
+            scaling = single / seconds["brontavel --check DIR"]
+            print(f"- `brontavel --check DIR` ({cores} jobs) is {scaling:.1f}× as fast as `--jobs 1`"
+                  + ("." if loops else " (target: 6×)."))
+            if not loops and scaling < 6:
+                failures.append(f"{title}: the default jobs only {scaling:.1f}× as fast as --jobs 1")
         loop = seconds.get("shell loop of midicsv FILE /dev/null")
         if loop:
             for name, target in (("brontavel --check DIR", 10), ("brontavel --check --jobs 1 DIR", 2)):
@@ -179,7 +202,7 @@ def main():
                     print(f"- `{name}` is {speedup:.1f}× faster than the midicsv loop (target: {target}×).")
                     if speedup < target:
                         failures.append(f"{title}: {name} only {speedup:.1f}× faster than the midicsv loop")
-            print()
+        print()
 
     hello = os.path.join(args.bin, "compare_qtcorehello")
     times = startup([("brontavel --version", [b, "--version"]), ("hello", [hello]), ("true", ["true"])], 201)

@@ -146,6 +146,7 @@ private slots:
         int given = 0;
         std::atomic<int> handed = 0;
         int mostInFlight = 0;
+        std::atomic<bool> inDone = false;
         std::vector<int> results;
         RunInOrder<int, int>(
             jobs,
@@ -163,8 +164,11 @@ private slots:
                 return item * 3;
             },
             [&](int& result) {
+                // One at a time, though any thread may be the one handing on.
+                QVERIFY(!inDone.exchange(true));
                 results.push_back(result);
                 ++handed;
+                inDone = false;
             });
         QCOMPARE(int(results.size()), Count);
         for (int i = 0; i < Count; ++i)

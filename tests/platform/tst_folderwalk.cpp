@@ -90,8 +90,8 @@ private slots:
     void readAheadWalksInTheSameOrder()
     {
         // Folders between files, names that sort differently with and without
-        // the '/' after a folder's, deep and empty folders, more folders than
-        // the read-ahead keeps ready: the same paths in the same order.
+        // the '/' after a folder's, deep and empty folders, more folders and
+        // files than the read-ahead keeps ready: the same paths in the same order.
         QFETCH(bool, unknown);
         const QTemporaryDir dir;
         const QStringList files{"a.mid", "a-b/c.mid", "a/b.mid", "a/x/y/z/deep.MID", "b.kar", "c/d/e.rmi"};
@@ -104,6 +104,11 @@ private slots:
             Touch(dir.filePath(file));
             many << file;
         }
+        for (int i = 0; i < 700; ++i) {
+            const QString file = QStringLiteral("n/%1.mid").arg(i, 3, 10, QLatin1Char('0'));
+            Touch(dir.filePath(file));
+            many << file;
+        }
         QVERIFY(QFile::link(dir.filePath("a"), dir.filePath("z.mid")));
         unknownTypes = unknown;
         const QStringList expected = QStringList{"a-b/c.mid", "a.mid", "a/b.mid", "a/x/y/z/deep.MID", "b.kar",
@@ -111,9 +116,12 @@ private slots:
             + many;
         QCOMPARE(Walked(dir.path(), false), expected);
         QCOMPARE(Walked(dir.path(), true), expected);
-        // A walk left early stops its read-ahead.
-        FolderWalk early(QFile::encodeName(dir.path()), true);
-        QVERIFY(early.Next());
+        // A walk left early, at its start or in the middle, stops its read-ahead.
+        for (const int taken : {1, 100}) {
+            FolderWalk early(QFile::encodeName(dir.path()), true);
+            for (int i = 0; i < taken; ++i)
+                QCOMPARE(QFile::decodeName(early.Next()->Path).mid(dir.path().size() + 1), expected[i]);
+        }
     }
 
     void entryGoneBeforeItIsLookedAt()
