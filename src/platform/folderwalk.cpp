@@ -4,8 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <cerrno>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -14,6 +16,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <sys/resource.h>
 namespace {
 
 bool EndsWithNoCase(const QByteArray& name, std::string_view suffix)
@@ -29,6 +32,15 @@ bool EndsWithNoCase(const QByteArray& name, std::string_view suffix)
             return false;
     }
     return true;
+}
+
+// Adds folder/name to the end of out.
+void AppendJoined(std::string& out, const QByteArray& folder, std::string_view name)
+{
+    out.append(folder.constData(), static_cast<std::size_t>(folder.size()));
+    if (!folder.endsWith('/'))
+        out += '/';
+    out.append(name);
 }
 
 QByteArray Joined(const QByteArray& folder, const char* name, std::size_t length)
@@ -51,11 +63,161 @@ bool HasMidiName(const QByteArray& name)
         || EndsWithNoCase(name, ".rmi");
 }
 
+// Lists folders ahead of a walk on a few threads of its own, those the walk
+// will enter soonest first: a folder's subfolders are asked for as soon as it
+// is listed, so the folders of a branch, and the branches after it, are listed
+// side by side while the walk goes through the ones before. Reading folders is
+// mostly the kernel's work, and one thread alone falls behind the checking of
+// small files. At most MostAhead listings wait to be taken, so the memory
+// stays that of a few dozen folders (and the paths of their subfolders)
+// whatever the tree.
+class FolderWalk::Lister {
+public:
+    explicit Lister(int threads) : planned_(static_cast<std::size_t>(threads))
+    {
+        for (int i = 0; i < threads; ++i) {
+            try {
+                threads_.emplace_back([this] { Run(); });
+            } catch (const std::system_error&) {
+                break; // fewer threads; with none the walk lists every folder itself
+            }
+        }
+    }
+    ~Lister()
+    {
+        {
+            const std::lock_guard guard(lock_);
+            stopping_ = true;
+        }
+        work_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+    Lister(const Lister&) = delete;
+    Lister& operator=(const Lister&) = delete;
+
+    // The listing of the folder at path, whose walk key is key: at once when it
+    // is ready, after the thread listing it when one is, and listed here when
+    // none has begun (the root, or a folder no thread reached yet).
+    Level Take(const QByteArray& path, std::string key)
+    {
+        std::unique_lock guard(lock_);
+        const auto job = jobs_.find(key);
+        if (job == jobs_.end() || !job->second.Started) {
+            if (job != jobs_.end())
+                job->second.Started = true;
+            guard.unlock();
+            Level level = List(path);
+            level.Key = std::move(key);
+            guard.lock();
+            Ask(level);
+            if (job != jobs_.end())
+                jobs_.erase(job);
+            return level;
+        }
+        if (!job->second.Done) {
+            awaited_ = &job->second;
+            listed_.wait(guard, [&] { return job->second.Done; });
+            awaited_ = nullptr;
+        }
+        Level level = std::move(job->second.Listing);
+        jobs_.erase(job);
+        // Once the threads have filled the room they wait until half of it is
+        // free again, so that they are woken once for many folders.
+        if (--done_ == MostAhead / 2 && !refilling_) {
+            refilling_ = true;
+            work_.notify_all();
+        }
+        return level;
+    }
+
+private:
+    static constexpr std::size_t MostAhead = 32;
+
+    struct Job {
+        QByteArray Path;
+        bool Started = false;
+        bool Done = false;
+        Level Listing;
+    };
+
+    // Asks for the subfolders of a folder just listed; under the lock.
+    void Ask(const Level& level)
+    {
+        std::size_t asked = 0;
+        for (const Name& name : level.Names) {
+            if (!name.Folder)
+                continue;
+            const std::string_view key = level.KeyOf(name);
+            Job job;
+            job.Path = Joined(level.Path, key.data(), key.size() - 1);
+            std::string walkKey = level.Key;
+            walkKey.append(key);
+            jobs_.emplace(std::move(walkKey), std::move(job));
+            ++asked;
+        }
+        // One thread for each new folder, as far as there are threads.
+        if (asked >= planned_)
+            work_.notify_all();
+        else
+            for (std::size_t i = 0; i < asked; ++i)
+                work_.notify_one();
+    }
+
+    // The first folder in the walk's order that no one lists yet.
+    std::map<std::string, Job>::iterator FirstWaiting()
+    {
+        auto job = jobs_.begin();
+        while (job != jobs_.end() && job->second.Started)
+            ++job;
+        return job;
+    }
+
+    void Run()
+    {
+        std::unique_lock guard(lock_);
+        for (;;) {
+            work_.wait(guard, [this] { return stopping_ || (refilling_ && FirstWaiting() != jobs_.end()); });
+            if (stopping_)
+                return;
+            // The map's entries stay where they are while others come and go.
+            const auto job = FirstWaiting();
+            job->second.Started = true;
+            const QByteArray path = job->second.Path;
+            guard.unlock();
+            Level level = List(path);
+            guard.lock();
+            level.Key = job->first;
+            Ask(level);
+            job->second.Listing = std::move(level);
+            job->second.Done = true;
+            if (++done_ >= MostAhead)
+                refilling_ = false;
+            if (awaited_ == &job->second)
+                listed_.notify_one();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable work_;   // for the threads: a folder to list, room for it, or the end
+    std::condition_variable listed_; // for the walk: the listing it waits for is ready
+    std::map<std::string, Job> jobs_; // by walk key, so in the walk's order
+    const Job* awaited_ = nullptr;    // the one the walk waits for
+    const std::size_t planned_;       // threads (fewer start if the system has no more)
+    std::size_t done_ = 0;            // listings ready and not taken
+    bool refilling_ = true;           // the threads may list more
+    bool stopping_ = false;
+    std::vector<std::thread> threads_; // last: they start once the rest is made
+};
+
 // Walks the tree on a thread of its own and hands the entries over a batch at
-// a time: the listing, the sorting and the joining of paths are all done there,
-// so taking an entry costs its taker (who may keep others waiting for theirs)
-// no more than a move. At most a few batches wait, so its memory stays that of
-// one branch of the tree and a few hundred paths whatever the tree.
+// a time, their paths in one block: the listing (by the lister's threads), the
+// sorting and the joining of paths are all done there, and the taker makes its
+// own copy of each path, so that no thread frees many small blocks another
+// made (which takes the other's allocator lock) and taking an entry costs its
+// taker (who may keep others waiting for theirs) little more than a copy. At
+// most a few batches wait, so its memory stays that of one branch of the tree
+// and about a thousand paths whatever the tree.
 class FolderWalk::ReadAhead {
 public:
     explicit ReadAhead(QByteArray root) : thread_([this, root = std::move(root)] { Run(root); }) {}
@@ -69,20 +231,21 @@ public:
         thread_.join();
     }
 
-    // The next entries in the walk's order, swapped into batch (which is given
-    // back empty for reuse); an empty batch once the walk is done.
-    void Take(std::vector<WalkEntry>& batch)
+    // The next entries in the walk's order, in place of those in batch (whose
+    // storage goes back to the walk); no entries once the walk is done.
+    void Take(Batch& batch)
     {
-        std::vector<WalkEntry> used = std::move(batch);
-        used.clear();
-        batch = {};
+        Batch used = std::move(batch);
+        used.Paths.clear();
+        used.Entries.clear();
+        batch = Batch();
         std::unique_lock guard(lock_);
         if (ready_.empty() && !ended_) {
             starving_.store(true, std::memory_order_relaxed);
             changed_.wait(guard, [this] { return !ready_.empty() || ended_; });
             starving_.store(false, std::memory_order_relaxed);
         }
-        if (used.capacity() > 0 && spare_.size() < MostReady)
+        if (used.Entries.capacity() > 0 && spare_.size() < MostReady)
             spare_.push_back(std::move(used));
         if (ready_.empty())
             return;
@@ -94,58 +257,60 @@ public:
     }
 
 private:
-    static constexpr std::size_t MostReady = 8;
+    static constexpr std::size_t MostReady = 16;
     static constexpr std::size_t BatchSize = 64;
+    static constexpr int ListerThreads = 3;
     static constexpr std::chrono::milliseconds PartAfter{2};
 
     void Run(QByteArray root)
     {
-        FolderWalk walk(std::move(root));
-        std::vector<WalkEntry> batch;
+        Lister lister(ListerThreads);
+        FolderWalk walk(std::move(root), lister);
+        Batch batch;
         // The first batches are short, so that the first files are at hand at once.
         std::size_t size = 1;
         bool more = true;
         while (more) {
-            batch.reserve(size);
+            batch.Entries.reserve(size);
             const auto began = std::chrono::steady_clock::now();
-            while (batch.size() < size) {
+            while (batch.Entries.size() < size) {
                 // A part of a batch goes to a taker who has waited long for it
                 // (the folders are slow to list); a taker who is only quicker
                 // than the walk gets whole batches, not one entry per wake-up.
-                if (!batch.empty() && starving_.load(std::memory_order_relaxed)
+                if (!batch.Entries.empty() && starving_.load(std::memory_order_relaxed)
                     && std::chrono::steady_clock::now() - began > PartAfter)
                     break;
-                std::optional<WalkEntry> entry = walk.Next();
-                if (!entry) {
+                const std::size_t offset = batch.Paths.size();
+                const std::optional<Found> found = walk.Advance(batch.Paths);
+                if (!found) {
                     more = false;
                     break;
                 }
-                batch.push_back(std::move(*entry));
+                batch.Entries.push_back({offset, batch.Paths.size() - offset, *found});
             }
             {
                 std::unique_lock guard(lock_);
                 changed_.wait(guard, [this] { return stopping_ || ready_.size() < MostReady; });
                 if (stopping_)
                     return;
-                if (!batch.empty())
+                if (!batch.Entries.empty())
                     ready_.push_back(std::move(batch));
                 ended_ = !more;
-                batch = {};
+                batch = Batch();
                 if (!spare_.empty()) {
-                    batch.swap(spare_.back());
+                    batch = std::move(spare_.back());
                     spare_.pop_back();
                 }
             }
             changed_.notify_all();
-            batch.clear();
             size = std::min(BatchSize, size * 2);
         }
     }
 
     std::mutex lock_;
     std::condition_variable changed_;
-    std::deque<std::vector<WalkEntry>> ready_;
-    std::vector<std::vector<WalkEntry>> spare_; // emptied batches, for their storage
+    std::deque<Batch> ready_;
+    std::vector<Batch> spare_; // emptied batches, for their storage
     bool ended_ = false;
     bool stopping_ = false;
     std::atomic<bool> starving_{false}; // a taker waits for the next batch
@@ -162,15 +327,27 @@ FolderWalk::FolderWalk(QByteArray root, bool readAhead)
             // No thread: the walk lists each folder itself.
         }
     }
-    if (const int error = Enter(root))
-        pending_ = WalkEntry{std::move(root), true, error};
+    rootError_ = Enter(root, std::string());
+    root_ = std::move(root);
+}
+
+FolderWalk::FolderWalk(QByteArray root, Lister& lister) : lister_(&lister)
+{
+    rootError_ = Enter(root, std::string());
+    root_ = std::move(root);
 }
 
 FolderWalk::~FolderWalk() = default;
 
-int FolderWalk::Enter(const QByteArray& path)
+int FolderWalk::Enter(const QByteArray& path, std::string key)
 {
-    Level level = List(path);
+    Level level;
+    if (lister_) {
+        level = lister_->Take(path, std::move(key));
+    } else {
+        level = List(path);
+        level.Key = std::move(key);
+    }
     if (level.Error != 0)
         return level.Error;
     stack_.push_back(std::move(level));
@@ -215,34 +392,58 @@ FolderWalk::Level FolderWalk::List(const QByteArray& path)
             if (::stat(full.constData(), &info) == 0 && S_ISDIR(info.st_mode))
                 continue;
         }
-        std::string key(name);
+        const std::size_t offset = level.Text.size();
+        level.Text.append(name);
         if (isFolder)
-            key += '/';
-        level.Names.push_back({std::move(key), isFolder, type == DT_REG});
+            level.Text += '/';
+        if (level.Text.size() > UINT32_MAX) {
+            // Names of 4 GB in one folder: more than any system lists.
+            level.Error = EOVERFLOW;
+            break;
+        }
+        level.Names.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(level.Text.size() - offset),
+                               isFolder, type == DT_REG});
     }
-    level.Error = errno;
+    if (level.Error == 0)
+        level.Error = errno;
     ::closedir(folder);
     if (level.Error != 0) {
         level.Names.clear();
+        level.Text.clear();
         return level;
     }
-    std::sort(level.Names.begin(), level.Names.end(), [](const Name& a, const Name& b) { return a.Key < b.Key; });
+    std::sort(level.Names.begin(), level.Names.end(),
+              [&level](const Name& a, const Name& b) { return level.KeyOf(a) < level.KeyOf(b); });
     return level;
 }
 
 std::optional<WalkEntry> FolderWalk::Next()
 {
     if (ahead_) {
-        if (taken_ == batch_.size()) {
+        if (taken_ == batch_.Entries.size()) {
             ahead_->Take(batch_);
             taken_ = 0;
-            if (batch_.empty())
+            if (batch_.Entries.empty())
                 return std::nullopt;
         }
-        return std::move(batch_[taken_++]);
+        const Batch::Entry& entry = batch_.Entries[taken_++];
+        return WalkEntry{QByteArray(batch_.Paths.data() + entry.Offset, static_cast<qsizetype>(entry.Length)),
+                         entry.Facts.Folder, entry.Facts.Error, entry.Facts.Regular};
     }
-    if (pending_)
-        return std::exchange(pending_, std::nullopt);
+    path_.clear();
+    const std::optional<Found> found = Advance(path_);
+    if (!found)
+        return std::nullopt;
+    return WalkEntry{QByteArray(path_.data(), static_cast<qsizetype>(path_.size())), found->Folder, found->Error,
+                     found->Regular};
+}
+
+std::optional<FolderWalk::Found> FolderWalk::Advance(std::string& path)
+{
+    if (rootError_ != 0) {
+        path.append(root_.constData(), static_cast<std::size_t>(root_.size()));
+        return Found{true, std::exchange(rootError_, 0), false};
+    }
     while (!stack_.empty()) {
         Level& level = stack_.back();
         if (level.Next == level.Names.size()) {
@@ -250,13 +451,18 @@ std::optional<WalkEntry> FolderWalk::Next()
             continue;
         }
         const Name& name = level.Names[level.Next++];
-        const std::size_t length = name.Key.size() - (name.Folder ? 1 : 0);
-        QByteArray path = Joined(level.Path, name.Key.data(), length);
+        const std::string_view key = level.KeyOf(name);
+        const std::size_t start = path.size();
+        AppendJoined(path, level.Path, name.Folder ? key.substr(0, key.size() - 1) : key);
         if (!name.Folder)
-            return WalkEntry{std::move(path), false, 0, name.Regular};
+            return Found{false, 0, name.Regular};
+        const QByteArray folder(path.data() + start, static_cast<qsizetype>(path.size() - start));
+        std::string childKey = level.Key;
+        childKey.append(key);
         // level may move when the stack grows: nothing of it is used after this.
-        if (const int error = Enter(path))
-            return WalkEntry{std::move(path), true, error};
+        if (const int error = Enter(folder, std::move(childKey)))
+            return Found{true, error, false};
+        path.resize(start);
     }
     return std::nullopt;
 }
