@@ -63,6 +63,9 @@ void RunInOrder(int jobs, const std::function<std::optional<Item>()>& next,
     std::atomic<std::size_t> first{0};
     int sleepers = 0; // threads waiting for room in the window
     bool passingOn = false; // a thread hands results on, outside the lock
+    // The results it hands on, with their makers: one list, as there is only
+    // ever one such thread.
+    std::vector<std::pair<Result, std::size_t>> toPass;
     // The results handed on, back to the thread that made them: a thread that
     // frees what another allocated waits for that thread's allocator.
     std::vector<std::vector<Result>> handedBack(static_cast<std::size_t>(jobs));
@@ -73,7 +76,6 @@ void RunInOrder(int jobs, const std::function<std::optional<Item>()>& next,
         std::vector<Item> items;
         std::vector<Result> results;
         std::vector<Result> printed;
-        std::vector<std::pair<Result, std::size_t>> toPass; // with their makers
         std::size_t batch = 1;
         for (;;) {
             std::size_t number = 0;

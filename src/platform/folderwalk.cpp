@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -63,161 +62,15 @@ bool HasMidiName(const QByteArray& name)
         || EndsWithNoCase(name, ".rmi");
 }
 
-// Lists folders ahead of a walk on a few threads of its own, those the walk
-// will enter soonest first: a folder's subfolders are asked for as soon as it
-// is listed, so the folders of a branch, and the branches after it, are listed
-// side by side while the walk goes through the ones before. Reading folders is
-// mostly the kernel's work, and one thread alone falls behind the checking of
-// small files. At most MostAhead listings wait to be taken, so the memory
-// stays that of a few dozen folders (and the paths of their subfolders)
-// whatever the tree.
-class FolderWalk::Lister {
-public:
-    explicit Lister(int threads) : planned_(static_cast<std::size_t>(threads))
-    {
-        for (int i = 0; i < threads; ++i) {
-            try {
-                threads_.emplace_back([this] { Run(); });
-            } catch (const std::system_error&) {
-                break; // fewer threads; with none the walk lists every folder itself
-            }
-        }
-    }
-    ~Lister()
-    {
-        {
-            const std::lock_guard guard(lock_);
-            stopping_ = true;
-        }
-        work_.notify_all();
-        for (std::thread& thread : threads_)
-            thread.join();
-    }
-    Lister(const Lister&) = delete;
-    Lister& operator=(const Lister&) = delete;
-
-    // The listing of the folder at path, whose walk key is key: at once when it
-    // is ready, after the thread listing it when one is, and listed here when
-    // none has begun (the root, or a folder no thread reached yet).
-    Level Take(const QByteArray& path, std::string key)
-    {
-        std::unique_lock guard(lock_);
-        const auto job = jobs_.find(key);
-        if (job == jobs_.end() || !job->second.Started) {
-            if (job != jobs_.end())
-                job->second.Started = true;
-            guard.unlock();
-            Level level = List(path);
-            level.Key = std::move(key);
-            guard.lock();
-            Ask(level);
-            if (job != jobs_.end())
-                jobs_.erase(job);
-            return level;
-        }
-        if (!job->second.Done) {
-            awaited_ = &job->second;
-            listed_.wait(guard, [&] { return job->second.Done; });
-            awaited_ = nullptr;
-        }
-        Level level = std::move(job->second.Listing);
-        jobs_.erase(job);
-        // Once the threads have filled the room they wait until half of it is
-        // free again, so that they are woken once for many folders.
-        if (--done_ == MostAhead / 2 && !refilling_) {
-            refilling_ = true;
-            work_.notify_all();
-        }
-        return level;
-    }
-
-private:
-    static constexpr std::size_t MostAhead = 32;
-
-    struct Job {
-        QByteArray Path;
-        bool Started = false;
-        bool Done = false;
-        Level Listing;
-    };
-
-    // Asks for the subfolders of a folder just listed; under the lock.
-    void Ask(const Level& level)
-    {
-        std::size_t asked = 0;
-        for (const Name& name : level.Names) {
-            if (!name.Folder)
-                continue;
-            const std::string_view key = level.KeyOf(name);
-            Job job;
-            job.Path = Joined(level.Path, key.data(), key.size() - 1);
-            std::string walkKey = level.Key;
-            walkKey.append(key);
-            jobs_.emplace(std::move(walkKey), std::move(job));
-            ++asked;
-        }
-        // One thread for each new folder, as far as there are threads.
-        if (asked >= planned_)
-            work_.notify_all();
-        else
-            for (std::size_t i = 0; i < asked; ++i)
-                work_.notify_one();
-    }
-
-    // The first folder in the walk's order that no one lists yet.
-    std::map<std::string, Job>::iterator FirstWaiting()
-    {
-        auto job = jobs_.begin();
-        while (job != jobs_.end() && job->second.Started)
-            ++job;
-        return job;
-    }
-
-    void Run()
-    {
-        std::unique_lock guard(lock_);
-        for (;;) {
-            work_.wait(guard, [this] { return stopping_ || (refilling_ && FirstWaiting() != jobs_.end()); });
-            if (stopping_)
-                return;
-            // The map's entries stay where they are while others come and go.
-            const auto job = FirstWaiting();
-            job->second.Started = true;
-            const QByteArray path = job->second.Path;
-            guard.unlock();
-            Level level = List(path);
-            guard.lock();
-            level.Key = job->first;
-            Ask(level);
-            job->second.Listing = std::move(level);
-            job->second.Done = true;
-            if (++done_ >= MostAhead)
-                refilling_ = false;
-            if (awaited_ == &job->second)
-                listed_.notify_one();
-        }
-    }
-
-    std::mutex lock_;
-    std::condition_variable work_;   // for the threads: a folder to list, room for it, or the end
-    std::condition_variable listed_; // for the walk: the listing it waits for is ready
-    std::map<std::string, Job> jobs_; // by walk key, so in the walk's order
-    const Job* awaited_ = nullptr;    // the one the walk waits for
-    const std::size_t planned_;       // threads (fewer start if the system has no more)
-    std::size_t done_ = 0;            // listings ready and not taken
-    bool refilling_ = true;           // the threads may list more
-    bool stopping_ = false;
-    std::vector<std::thread> threads_; // last: they start once the rest is made
-};
-
 // Walks the tree on a thread of its own and hands the entries over a batch at
-// a time, their paths in one block: the listing (by the lister's threads), the
-// sorting and the joining of paths are all done there, and the taker makes its
-// own copy of each path, so that no thread frees many small blocks another
-// made (which takes the other's allocator lock) and taking an entry costs its
-// taker (who may keep others waiting for theirs) little more than a copy. At
-// most a few batches wait, so its memory stays that of one branch of the tree
-// and about a thousand paths whatever the tree.
+// a time, their paths in one block: the listing, the sorting and the joining
+// of paths are all done there, and the taker makes its own copy of each path,
+// so that no thread frees many small blocks another made (which takes the
+// other's allocator lock, and kept the walk from keeping up with the checking
+// of small files), and taking an entry costs its taker (who may keep others
+// waiting for theirs) little more than a copy. At most a few batches wait, so
+// its memory stays that of one branch of the tree and a few hundred paths
+// whatever the tree.
 class FolderWalk::ReadAhead {
 public:
     explicit ReadAhead(QByteArray root) : thread_([this, root = std::move(root)] { Run(root); }) {}
@@ -257,15 +110,13 @@ public:
     }
 
 private:
-    static constexpr std::size_t MostReady = 16;
+    static constexpr std::size_t MostReady = 8;
     static constexpr std::size_t BatchSize = 64;
-    static constexpr int ListerThreads = 3;
     static constexpr std::chrono::milliseconds PartAfter{2};
 
     void Run(QByteArray root)
     {
-        Lister lister(ListerThreads);
-        FolderWalk walk(std::move(root), lister);
+        FolderWalk walk(std::move(root));
         Batch batch;
         // The first batches are short, so that the first files are at hand at once.
         std::size_t size = 1;
@@ -327,27 +178,15 @@ FolderWalk::FolderWalk(QByteArray root, bool readAhead)
             // No thread: the walk lists each folder itself.
         }
     }
-    rootError_ = Enter(root, std::string());
-    root_ = std::move(root);
-}
-
-FolderWalk::FolderWalk(QByteArray root, Lister& lister) : lister_(&lister)
-{
-    rootError_ = Enter(root, std::string());
+    rootError_ = Enter(root);
     root_ = std::move(root);
 }
 
 FolderWalk::~FolderWalk() = default;
 
-int FolderWalk::Enter(const QByteArray& path, std::string key)
+int FolderWalk::Enter(const QByteArray& path)
 {
-    Level level;
-    if (lister_) {
-        level = lister_->Take(path, std::move(key));
-    } else {
-        level = List(path);
-        level.Key = std::move(key);
-    }
+    Level level = List(path);
     if (level.Error != 0)
         return level.Error;
     stack_.push_back(std::move(level));
@@ -457,10 +296,8 @@ std::optional<FolderWalk::Found> FolderWalk::Advance(std::string& path)
         if (!name.Folder)
             return Found{false, 0, name.Regular};
         const QByteArray folder(path.data() + start, static_cast<qsizetype>(path.size() - start));
-        std::string childKey = level.Key;
-        childKey.append(key);
         // level may move when the stack grows: nothing of it is used after this.
-        if (const int error = Enter(folder, std::move(childKey)))
+        if (const int error = Enter(folder))
             return Found{true, error, false};
         path.resize(start);
     }

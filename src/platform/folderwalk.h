@@ -26,9 +26,9 @@ class FolderWalk {
 public:
     // Every folder below root is searched, hidden ones too; symbolic links to
     // files are taken, links to folders are not (so the walk never loops).
-    // With readAhead, threads of the walk's own list the folders and walk the
-    // tree while the caller deals with the files already found (up to about a
-    // thousand ahead); the caller may then be any thread, one at a time.
+    // With readAhead, a thread of the walk's own walks the tree while the
+    // caller deals with the files already found (up to about five hundred
+    // ahead); the caller may then be any thread, one at a time.
     explicit FolderWalk(QByteArray root, bool readAhead = false);
     ~FolderWalk();
     FolderWalk(const FolderWalk&) = delete;
@@ -49,7 +49,6 @@ private:
     };
     struct Level {
         QByteArray Path;
-        std::string Key;  // the names on the way from the root, each with its '/': sorted so, in the walk's order
         std::string Text; // the names, one after another: one block to free, whichever thread frees it
         std::vector<Name> Names;
         std::size_t Next = 0;
@@ -75,19 +74,14 @@ private:
         std::vector<Entry> Entries;
     };
     class ReadAhead;
-    class Lister;
-
-    // The walk of the read-ahead's thread, its folders listed by lister.
-    FolderWalk(QByteArray root, Lister& lister);
 
     // A folder's names, sorted, or the error that kept it from being listed.
     static Level List(const QByteArray& path);
     // Lists a folder onto the stack; the error when it cannot be listed.
-    int Enter(const QByteArray& path, std::string key);
+    int Enter(const QByteArray& path);
     // The next entry of the walk itself, its path added to the end of path.
     std::optional<Found> Advance(std::string& path);
 
-    Lister* lister_ = nullptr;
     std::unique_ptr<ReadAhead> ahead_;
     std::vector<Level> stack_;
     QByteArray root_;
