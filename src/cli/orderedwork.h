@@ -9,9 +9,9 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // How many results, per job, may wait for an earlier one: they are only text,
@@ -121,11 +121,10 @@ void RunInOrder(int jobs, const std::function<std::optional<Item>()>& next,
             const bool hands = !passingOn;
             passingOn = true;
             while (hands) {
-                std::size_t oldest = first.load(std::memory_order_relaxed);
-                for (std::optional<Result>* slot = &held[(oldest + toPass.size()) % window]; *slot;
-                     slot = &held[(oldest + toPass.size()) % window]) {
-                    toPass.emplace_back(std::move(**slot), maker[(oldest + toPass.size()) % window]);
-                    slot->reset();
+                const std::size_t oldest = first.load(std::memory_order_relaxed);
+                for (std::size_t at = oldest % window; held[at]; at = (oldest + toPass.size()) % window) {
+                    toPass.emplace_back(std::move(*held[at]), maker[at]);
+                    held[at].reset();
                 }
                 if (toPass.empty()) {
                     passingOn = false;

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cerrno>
-#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -15,7 +14,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <sys/resource.h>
 namespace {
 
 bool EndsWithNoCase(const QByteArray& name, std::string_view suffix)
@@ -44,12 +42,9 @@ void AppendJoined(std::string& out, const QByteArray& folder, std::string_view n
 
 QByteArray Joined(const QByteArray& folder, const char* name, std::size_t length)
 {
-    const bool slash = !folder.endsWith('/');
-    QByteArray path;
-    path.reserve(folder.size() + (slash ? 1 : 0) + static_cast<qsizetype>(length));
-    path.append(folder);
-    if (slash)
-        path.append('/');
+    QByteArray path = folder;
+    if (!path.endsWith('/'))
+        path += '/';
     path.append(name, static_cast<qsizetype>(length));
     return path;
 }
@@ -235,16 +230,9 @@ FolderWalk::Level FolderWalk::List(const QByteArray& path)
         level.Text.append(name);
         if (isFolder)
             level.Text += '/';
-        if (level.Text.size() > UINT32_MAX) {
-            // Names of 4 GB in one folder: more than any system lists.
-            level.Error = EOVERFLOW;
-            break;
-        }
-        level.Names.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(level.Text.size() - offset),
-                               isFolder, type == DT_REG});
+        level.Names.push_back({offset, level.Text.size() - offset, isFolder, type == DT_REG});
     }
-    if (level.Error == 0)
-        level.Error = errno;
+    level.Error = errno;
     ::closedir(folder);
     if (level.Error != 0) {
         level.Names.clear();

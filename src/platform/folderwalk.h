@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +41,8 @@ public:
 private:
     // A name of a folder's listing, kept in the listing's Text.
     struct Name {
-        std::uint32_t Offset = 0;
-        std::uint32_t Length = 0; // with the '/' after a folder's name
+        std::size_t Offset = 0;
+        std::size_t Length = 0; // with the '/' after a folder's name
         bool Folder = false;
         bool Regular = false;
     };

@@ -101,7 +101,7 @@ public:
     std::span<const std::uint8_t> Rest() const { return bytes_.subspan(pos_); }
     // The window's storage, when it holds the file from its start through end:
     // the cursor is left with nothing at hand (a later read refills). Null when
-    // it does not, or over an image in memory.
+    // it does not.
     std::unique_ptr<std::uint8_t[]> TakeStart(std::size_t end)
         requires Windowed
     {
